@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kwibo::platform {
+
+// Keeps the lines written during its lifetime, for tests.
+class DebugCapture {
+public:
+    DebugCapture();
+    ~DebugCapture();
+    DebugCapture(const DebugCapture&) = delete;
+    DebugCapture& operator=(const DebugCapture&) = delete;
+
+    const std::vector<std::string>& lines() const { return lines_; }
+    bool contains(std::string_view fragment) const;
+
+private:
+    std::vector<std::string> lines_;
+};
+
+} // namespace kwibo::platform
