@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/files/FileResult.h"
+
+#include <filesystem>
+
+namespace kwibo::platform {
+
+// Where the app's files live.
+//
+// The application directory is the read-only tree the build lays out
+// (assets/, locales/, data/): the KWIBO_APP_DIR build setting.
+//
+// The storage directory is private to the app and outlasts its runs:
+// $XDG_DATA_HOME/kwibo when that variable holds an absolute path, else
+// ~/.local/share/kwibo. It is created owner-only (0700) on first use, and an
+// existing one is tightened to 0700.
+//
+// Both can be replaced for tests; an empty path restores the default.
+class Directories {
+public:
+    static std::filesystem::path applicationDirectory();
+    static void setApplicationDirectory(std::filesystem::path dir);
+
+    static FileResult<std::filesystem::path> storageDirectory();
+    static void setStorageDirectory(std::filesystem::path dir);
+};
+
+} // namespace kwibo::platform
