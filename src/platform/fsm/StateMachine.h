@@ -11,25 +11,20 @@
 
 namespace kwibo::platform {
 
-// A finite-state machine with named states.
+// Named states with enter and exit callbacks.
 //
-// - Each state has an enter and an exit callback (either may be empty) and
-//   the states it may be entered from; an empty list means from any state.
-// - setInitialState(name) makes the first state current and runs its enter.
-// - changeState(name) is refused (returns false, changes nothing, writes a
-//   debug line) when name is the current state, is not defined, or may not
-//   be entered from the current state, or when there is no current state
-//   yet. Otherwise it runs, synchronously within the call: the current
-//   state's exit, then name becomes current, then name's enter, then
-//   stateChanged(old, new).
-// - A change asked for inside a transition (in an exit or enter callback or
-//   a stateChanged listener) is checked at once against the state the
-//   machine will be in when the running transition and the changes queued
-//   before it have been made, and, if accepted (true), made right after
-//   them, before the outer changeState returns. So an enter callback always
-//   completes before the next state's exit runs, and stateChanged reports
-//   the transitions in order.
-// - A callback may destroy the machine; nothing further then happens.
+// A state lists the states it may be entered from; an empty list means from
+// any state. changeState runs, synchronously, the current state's exit, makes
+// the new state current, runs its enter and then dispatches stateChanged.
+//
+// A change requested from inside a callback (an exit, an enter, a
+// stateChanged listener) is queued: it runs once the running change has
+// finished, in the order requested. It is checked against the state that
+// will be current by then, and a refused one is not queued.
+//
+// Refusals (false, nothing changes, a debug line): an undefined state, the
+// current state, a state not enterable from the current one, or no state set
+// yet.
 class StateMachine {
 public:
     using Callback = std::function<void()>;
@@ -39,27 +34,24 @@ public:
     StateMachine& operator=(const StateMachine&) = delete;
     ~StateMachine();
 
-    // Defines a state, or redefines one of that name. Returns *this.
-    StateMachine& addState(const std::string& name, Callback enter = {}, Callback exit = {},
-                           std::vector<std::string> enterableFrom = {});
+    // False (and a debug line) for an empty or already defined name.
+    bool addState(const std::string& name, Callback enter = {}, Callback exit = {},
+                  std::vector<std::string> enterableFrom = {});
 
-    // Only once, on a defined state: false (and a debug line) otherwise.
+    // Makes `name` current and runs its enter. Once only: false when a state
+    // is already set or `name` is undefined.
     bool setInitialState(const std::string& name);
 
     bool changeState(const std::string& name);
 
-    // Would changeState(name) be accepted now?
-    bool canChangeTo(const std::string& name) const;
-
-    // The current state; empty before setInitialState. During a transition
-    // it is the old state up to the end of its exit, then the new one.
+    // Empty before setInitialState.
     const std::string& currentState() const { return current_; }
     bool hasState(const std::string& name) const { return states_.contains(name); }
-    bool inTransition() const { return transitioning_; }
+    // Whether changeState(name) would be accepted now.
+    bool canChangeTo(const std::string& name) const;
 
-    // After each transition, with the old state (empty for the initial one)
-    // and the new state.
-    Signal<const std::string&, const std::string&> stateChanged;
+    // (previous state, new state), after the new state's enter.
+    Signal<std::string, std::string>& stateChanged() { return stateChanged_; }
 
 private:
     struct State {
@@ -68,14 +60,15 @@ private:
         std::vector<std::string> enterableFrom;
     };
 
-    bool allowed(const std::string& from, const std::string& to, bool log) const;
-    // Runs transitions until the queue is empty; false if destroyed.
-    void run(std::string first);
+    bool allowed(const std::string& from, const std::string& to, bool report) const;
+    void run(const std::string& name);
 
     std::map<std::string, State> states_;
     std::string current_;
-    std::deque<std::string> pending_;
-    bool transitioning_ = false;
+    std::string projected_; // the state current once the queue has run
+    std::deque<std::string> queue_;
+    bool changing_ = false;
+    Signal<std::string, std::string> stateChanged_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -4,19 +4,21 @@
 
 namespace kwibo::platform {
 
-// Something the frame loop advances once per frame: the frame clock and the
-// tween engine's clock.
+// Something the frame loop advances once per frame: the display list's frame
+// clock and the tween engine's clock.
 class Clock {
 public:
+    Clock() = default;
+    Clock(const Clock&) = delete;
+    Clock& operator=(const Clock&) = delete;
     virtual ~Clock() = default;
 
-    // Moves the clock on by this many seconds and runs what falls due.
+    // Moves time on by `seconds` (finite, >= 0; anything else is refused).
     virtual void advanceTime(double seconds) = 0;
 
-    // Seconds until the clock next has something to do if nothing else
-    // happens: 0 when it wants every frame (per-frame listeners, running
-    // tweens) or something is due now; nullopt when nothing is scheduled.
-    // The frame loop sleeps on it.
+    // When this clock next has something to do, for idle sleeping:
+    // 0 = it wants every frame (running animation, per-frame listeners),
+    // > 0 = nothing to do for that many seconds, nullopt = nothing scheduled.
     virtual std::optional<double> secondsUntilNextWork() const = 0;
 };
 

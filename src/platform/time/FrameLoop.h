@@ -3,7 +3,7 @@
 #include "platform/signals/Connection.h"
 #include "platform/signals/Signal.h"
 #include "platform/time/Clock.h"
-#include "platform/time/Ticks.h"
+#include "platform/time/FrameClock.h"
 #include "platform/time/TimeSource.h"
 
 #include <cstdint>
@@ -14,123 +14,97 @@
 
 namespace kwibo::platform {
 
-// One frame of the app's single thread, and the decision whether the thread
-// may sleep. The loop knows neither SDL nor HTTP: the display framework and
-// the network client plug in through hooks.
+// Runs the app's frames on its one thread. One frame is, in this order:
+//   onInput() -> onNetworkPoll() -> frame clock -> tween clock -> onRender()
+// The display framework and the HTTP client plug into the hooks; this class
+// knows neither.
 //
-// Typical wiring (the display framework owns all four objects):
+// Time: runFrame() measures the delta since the previous frame on the time
+// source. After an idle wait the two clocks first catch up silently on the
+// part of the delta in which they had nothing to do (at most up to their
+// next deadline), so a sleep until a timer still fires the timer, and a
+// tween started by the input that woke the loop starts from its beginning.
+// What remains of the delta is the frame's time, clamped to kMaxFrameSeconds
+// so that a stall (debugger, a suspend without deactivate) does not make
+// running animations jump to their end.
 //
-//   SystemTimeSource time;
-//   FrameClock frameClock;
-//   TweenEngine tweens;
-//   FrameLoop loop(time, frameClock, tweens);
-//   loop.addInputHook([&] { pollSdlEvents(); });   // touches, keys, window
-//   loop.addNetworkHook([&] { http.poll(); });
-//   loop.addRenderHook([&] { stage.draw(); });
-//   while (running) {
-//       loop.runFrame();
-//       if (auto wait = loop.timeUntilNextWork(); !wait || *wait > 0)
-//           waitForEvent(wait);    // e.g. SDL_WaitEventTimeout; nullopt = no timeout
-//       else
-//           paceToDisplayRate();   // vsync or a frame-rate sleep
-//   }
-//
-// A frame, in this order:
-//   1. the input hooks, in the order added;
-//   2. the network hooks;
-//   3. the frame clock advances by the frame's seconds (its listeners, then
-//      its delayed calls);
-//   4. the tween clock advances by the same seconds;
-//   5. the render hooks, only when a redraw is due: requestFrame() was called
-//      since the last render, or either clock had work in this frame (a frame
-//      listener, a running or starting tween, a delayed call falling due).
-//      The first frame always renders.
-//
-// The frame's seconds. runFrame() uses the time source: the time since the
-// previous frame, but at most kMaxFrameSeconds of it while the clocks were
-// busy (after a suspend, a debugger stop or a stall, animations continue
-// from where they were rather than jump). Time spent idle is handled apart:
-// when the clocks had nothing to do before a deadline d, the part of the
-// gap that lies before d is credited to the clocks before the input hooks
-// run (nothing happens in it by definition), so that a tween or a delayed
-// call created by an input handler after a long sleep counts from the
-// moment of that input, not from the previous frame. The rest of the gap is
-// the frame's seconds, clamped as above.
-//
-// Pause (the app's deactivate) and resume (activate): while paused, frames
-// run only the input and network hooks; both clocks stand still (tweens and
-// delayed calls of either clock neither move nor fire) and nothing renders.
-// Time spent paused is never given to the clocks. resume() requests a frame.
+// pause() (the app deactivated): the clocks and rendering stop; input and
+// network hooks still run each frame (the activate event arrives through
+// input, and transfers in flight keep moving). resume() drops the paused
+// interval: the clocks continue where they stopped.
 class FrameLoop {
 public:
     static constexpr double kMaxFrameSeconds = 0.25;
 
-    // The loop keeps references; all three must outlive it.
-    FrameLoop(TimeSource& time, Clock& frameClock, Clock& tweenClock);
+    // All three must outlive the loop.
+    FrameLoop(TimeSource& time, FrameClock& frameClock, Clock& tweenClock);
     FrameLoop(const FrameLoop&) = delete;
     FrameLoop& operator=(const FrameLoop&) = delete;
     ~FrameLoop();
 
-    // Hooks run in the order added within their phase; disconnect() on the
-    // handle removes one. Hooks may add or remove hooks (a hook added during
-    // a frame first runs in the next one) and may call requestFrame, pause
-    // or resume.
-    Connection addInputHook(std::function<void()> hook);
-    Connection addNetworkHook(std::function<void()> hook);
-    Connection addRenderHook(std::function<void()> hook);
+    Signal<>& onInput() { return input_; }
+    Signal<>& onNetworkPoll() { return network_; }
+    Signal<>& onRender() { return render_; }
 
-    // Something outside the clocks that needs a frame at a time of its own
-    // (e.g. the network client while a transfer is open): the function gives
-    // seconds until it wants the next frame, or nullopt. Consulted by
+    // A deadline of someone outside the clocks (e.g. the HTTP client's next
+    // timeout): seconds from now, nullopt for none. Asked by
     // timeUntilNextWork(), also while paused.
-    Connection addWakeSource(std::function<std::optional<double>()> secondsUntilWork);
+    using DeadlineSource = std::function<std::optional<double>()>;
+    Connection addDeadlineSource(DeadlineSource source);
 
-    // One frame on the time source's time.
-    void runFrame();
-    // One frame as if exactly `seconds` had passed (never clamped); when the
-    // time source is a ManualTimeSource it is advanced by that much first.
-    void step(double seconds);
-
-    // Asks for one more frame, with a redraw, as soon as possible. Anything
-    // that changes what is shown calls it (a property set, a texture load,
-    // an input event).
+    // Something changed that needs drawing; satisfied by the next frame's
+    // render (a request made during render asks for one more frame).
     void requestFrame() { frameRequested_ = true; }
     bool frameRequested() const { return frameRequested_; }
 
-    // How long the thread may sleep before the next frame is needed: 0 when
-    // a frame is requested or a clock wants every frame or is due; nullopt
-    // when nothing at all is scheduled (sleep until input). While paused only
-    // the wake sources count.
-    std::optional<double> timeUntilNextWork() const;
-    bool isIdle() const;
+    // One frame with the real time delta.
+    void runFrame();
+    // One frame of exactly `seconds` (no catch-up, no clamp), for tests. A
+    // ManualTimeSource is advanced by the same amount, so a later runFrame()
+    // measures from here. Negative or non-finite: refused, nothing runs.
+    void step(double seconds);
 
-    void pause() { paused_ = true; }
+    // How long the caller may sleep (waking early for input) before the next
+    // frame is needed: 0 = at once, nullopt = only input can make work.
+    // Counts a frame request, the clocks (running tweens and per-frame
+    // listeners count as 0) and the deadline sources; while paused only the
+    // deadline sources.
+    std::optional<double> timeUntilNextWork() const;
+
+    void pause();
     void resume();
     bool paused() const { return paused_; }
 
+    // The seconds the clocks moved on by in the last frame (catch-up included).
+    double lastFrameSeconds() const { return lastFrameSeconds_; }
     std::uint64_t frameCount() const { return frameCount_; }
 
+    FrameClock& frameClock() { return frameClock_; }
+    Clock& tweenClock() { return tweenClock_; }
+    TimeSource& timeSource() { return time_; }
+
 private:
-    struct WakeSource {
-        std::function<std::optional<double>()> fn;
+    struct Deadline {
         std::shared_ptr<ConnectionState> state;
+        DeadlineSource source;
     };
 
-    void runFrameWith(Ticks realDelta, bool clamp);
-    std::optional<Ticks> clocksUntilWork() const;
-    bool advanceClock(Clock& clock, Ticks dt);
+    void runFrameWith(double catchUp, double frameSeconds);
+    std::optional<double> clocksIdleFor() const;
+    std::optional<double> deadlinesIn() const;
 
     TimeSource& time_;
-    Clock& frameClock_;
+    FrameClock& frameClock_;
     Clock& tweenClock_;
-    Signal<> inputHooks_;
-    Signal<> networkHooks_;
-    Signal<> renderHooks_;
-    std::vector<WakeSource> wakeSources_;
+    Signal<> input_;
+    Signal<> network_;
+    Signal<> render_;
+    std::vector<Deadline> deadlines_;
     double lastTime_;
-    bool frameRequested_ = true;
-    bool paused_ = false;
+    double lastFrameSeconds_ = 0.0;
     std::uint64_t frameCount_ = 0;
+    bool frameRequested_ = false;
+    bool paused_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -2,30 +2,23 @@
 
 namespace kwibo::platform {
 
-// An easing maps the run's progress (0 to 1) to the share of the way from
-// the start value to the end value. Every easing here gives exactly 0 at 0
-// and exactly 1 at 1; the engine uses the end value itself when a run ends.
-using EasingFunction = double (*)(double ratio);
+// Maps a run's progress 0..1 to the eased progress; f(0) = 0, f(1) = 1.
+using EasingFunction = double (*)(double);
 
-// The usual Penner curves.
-struct Easing {
+// The standard easing curves (Penner's formulas).
+class Easing {
+public:
     static double linear(double t);
-    // Quadratic.
-    static double easeIn(double t);
-    static double easeOut(double t);
-    static double easeInOut(double t);
-    // Exponential: 2^(10(t-1)) and its mirror images.
-    static double easeInExpo(double t);
+    static double easeInQuad(double t);
+    static double easeOutQuad(double t);
+    static double easeInOutQuad(double t);
     static double easeOutExpo(double t);
     static double easeInOutExpo(double t);
-    // Bounce: easeOutBounce(0.5) = 0.765625.
-    static double easeInBounce(double t);
     static double easeOutBounce(double t);
 
-    // The engine's default, for tweens that name no easing: the quadratic
-    // ease-out (t(2 - t)): it starts briskly and settles softly, which suits
-    // the slides and fades of a touch interface.
-    static double defaultEasing(double t) { return easeOut(t); }
+    // Used when a tween names none: easeOutQuad, a soft stop that suits
+    // slides and fades.
+    static double defaultEasing(double t);
 };
 
 } // namespace kwibo::platform

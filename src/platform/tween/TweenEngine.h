@@ -1,140 +1,114 @@
 #pragma once
 
-#include "platform/signals/Connection.h"
 #include "platform/signals/Trackable.h"
 #include "platform/time/Clock.h"
+#include "platform/time/DelayedCallHandle.h"
 #include "platform/time/DelayedCalls.h"
-#include "platform/time/Ticks.h"
-#include "platform/tween/Easing.h"
+#include "platform/tween/TweenHandle.h"
+#include "platform/tween/TweenParams.h"
 #include "platform/tween/TweenProperty.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace kwibo::platform {
 
-// Everything about a tween besides its target, duration and properties.
-// With designated initialisers, in this order:
-//   {.delay = 0.5, .easing = Easing::easeOutBounce, .runs = 7, .yoyo = true, .onComplete = fn}
-struct TweenOptions {
-    // Seconds before the first update. A from-tween shows its from-values
-    // during the delay already.
-    double delay = 0.0;
-    EasingFunction easing = &Easing::defaultEasing;
-    // How many runs in all (not how many repeats): 1 runs once, 20 runs
-    // twenty times, 0 runs for ever. Each run restarts from the start values
-    // taken at the tween's first update. Negative counts as 1.
-    int runs = 1;
-    // Runs alternate in direction: the 2nd, 4th... run goes from the end
-    // values back to the start values (the easing mirrored in time). With
-    // an odd number of runs the tween ends on the end values, with an even
-    // number back on the start values.
-    bool yoyo = false;
-    // At the first update (when the delay has passed), before any value is
-    // set.
-    std::function<void()> onStart;
-    // After every update of the values.
-    std::function<void()> onUpdate;
-    // Once, after the last run, when the tween has already left the engine
-    // (isTweening and the handle no longer count it). Never for a tween that
-    // was killed or whose target is gone.
-    std::function<void()> onComplete;
-};
-
-// The tweening engine, also the tween clock: property tweens and the
-// engine's own delayed calls, advanced by advanceTime (the frame loop calls
-// it once per frame, after the frame clock).
+// The tween clock: property tweens and the engine's own delayed calls.
 //
-// Targets. A tween's target is any Trackable; it gives the tween its
-// identity (isTweening, killTweensOf, the overwrite rule) and its lifetime:
-// a tween whose target is gone is dropped without touching anything, and
-// none of its callbacks runs again. The properties' functions are called
-// only while the target exists (also between two properties of one update,
-// in case a setter destroys it).
+// Targets. A tween belongs to a target, a Trackable that gives it identity
+// and lifetime: once the target is gone its tweens are dropped at the next
+// advance without calling anything, getters and setters included.
 //
-// Values. A run's value is start + (end - start) * easing(elapsed / duration),
-// the end value exactly when a run ends. A step that goes past the end of a
-// run carries on into the next run; past the last run the tween lands
-// exactly on its final values and completes once. A zero-duration tween
-// completes at its first update (one run per advance). Time is counted in
-// whole nanoseconds, so stepped times add up exactly.
+// Timing. A tween created during an advance (from a callback) is first
+// advanced by the next one. Once time passes its delay, the tween reads its
+// start values, takes its properties over from older tweens (below), calls
+// onStart and then writes values every advance. At an exact run boundary
+// the finished run's end values show; the next run starts as time moves
+// into it. A step past the end writes the exact final values once and
+// fires onComplete once. A zero duration completes on the first advance.
 //
-// Order within advanceTime(dt): the tweens, in the order they were created,
-// then the engine's delayed calls now due (due-time then insertion order).
-// Tweens and calls created during an advance (in a callback) are first
-// advanced in the next advance, a from-tween's from-values apart, which are
-// set at once.
+// Overwriting. When a tween starts, every older tween of the same target
+// (older = created earlier, running or still in its delay) stops writing the
+// properties of the same names. The older tween keeps its clock and its
+// callbacks, also when it has no properties left, so a completion that
+// someone waits for still comes on time.
 //
-// Callbacks may create, kill or complete tweens, kill every tween of a
-// target, destroy the target, or destroy the engine.
-//
-// The overwrite rule. When a tween starts updating (its delay has passed),
-// it takes over each of its properties from every other tween of the same
-// target that is already updating and holds a property of that name: the
-// older tween stops setting that property; its other properties keep going,
-// and it keeps its own timing and callbacks (its onComplete still runs at
-// its own end, even if it has no property left). Tweens still waiting in
-// their delay lose nothing: they take over when they start.
-class TweenEngine final : public Clock {
+// Within one advance: tweens in creation order, then the delayed calls.
+// Callbacks may create, kill or complete tweens, schedule calls and destroy
+// targets (or the engine).
+class TweenEngine : public Clock {
 public:
     TweenEngine() = default;
-    TweenEngine(const TweenEngine&) = delete;
-    TweenEngine& operator=(const TweenEngine&) = delete;
     ~TweenEngine() override;
 
-    // From the property's value at the first update to prop.value.
-    // disconnect() on the handle kills the tween (no completion);
-    // connected() is true until it completes or is killed.
-    Connection to(const Trackable& target, double duration, std::vector<TweenProperty> properties,
-                  TweenOptions options = {});
+    // Tweens each property from its value at start to `value`.
+    TweenHandle to(const Trackable& target, double duration, std::vector<TweenProperty> properties,
+                   TweenParams params = {});
+    // Tweens each property from `value` to the value it has now; the `value`s
+    // are written at once, even when the tween has a delay.
+    TweenHandle from(const Trackable& target, double duration, std::vector<TweenProperty> properties,
+                     TweenParams params = {});
 
-    // From prop.value to the property's value now: the from-values are set at
-    // once, inside this call, even with a delay; the end values are read
-    // before that. A from-tween killed before its end leaves the property
-    // where it got to (on the from-value if it never started).
-    Connection from(const Trackable& target, double duration, std::vector<TweenProperty> properties,
-                    TweenOptions options = {});
+    // On this engine's clock. A call bound to a target never runs once the
+    // target is gone and is cancelled by killTweensOf(target).
+    DelayedCallHandle delayedCall(double seconds, std::function<void()> fn);
+    DelayedCallHandle delayedCall(const Trackable& target, double seconds, std::function<void()> fn);
 
-    // A call on the tween clock in `seconds`. With a target it is never run
-    // once the target is gone and killTweensOf(target) cancels it.
-    // disconnect() on the handle cancels it.
-    Connection delayedCall(double seconds, std::function<void()> fn);
-    Connection delayedCall(const Trackable& target, double seconds, std::function<void()> fn);
-
-    // Kills every tween of target and cancels every pending delayed call
-    // bound to it; none of their callbacks ever runs. Safe inside callbacks.
+    // Stops every tween of `target` and cancels the delayed calls bound to
+    // it; none of their callbacks fire any more.
     void killTweensOf(const Trackable& target);
-    // Kills every tween and cancels every delayed call.
     void killAll();
 
-    // True while target has a tween in the engine: running, or waiting in
-    // its delay. Delayed calls do not count.
+    // Whether a tween of `target` is active (in its delay or running); the
+    // delayed calls do not count.
     bool isTweening(const Trackable& target) const;
 
     void advanceTime(double seconds) override;
-    // 0 while a tween is updating or is due to start, else the time until a
-    // delayed tween starts or a delayed call falls due.
+    // 0 while a tween is past its delay, else the first tween start or
+    // delayed call.
     std::optional<double> secondsUntilNextWork() const override;
 
     std::size_t numTweens() const;
-    std::size_t numDelayedCalls() const { return calls_.size(); }
+    std::size_t numPendingCalls() const { return calls_.numPending(); }
 
 private:
-    struct Tween;
+    struct Property {
+        std::string name;
+        std::function<double()> get;
+        std::function<void(double)> set;
+        double start = 0.0;
+        double end = 0.0;
+        bool owned = true;
+    };
+    struct Tween {
+        std::shared_ptr<detail::TweenState> state;
+        std::uint64_t seq = 0;
+        std::vector<Property> properties;
+        double duration = 0.0;
+        double elapsed = 0.0;
+        TweenParams params;
+        bool isFrom = false;
+        bool started = false;
+        bool live() const { return state->active && !state->target.expired(); }
+    };
 
-    Connection add(const Trackable& target, double duration, std::vector<TweenProperty> properties,
-                   TweenOptions options, bool isFrom);
-    // Returns false when the engine was destroyed during a callback.
-    bool advanceTween(Tween& tween, Ticks dt);
+    TweenHandle add(const Trackable& target, double duration, std::vector<TweenProperty> properties, TweenParams params,
+                    bool isFrom);
+    // Returns false when the engine was destroyed by a callback.
+    bool advanceTween(const std::shared_ptr<Tween>& tween, double seconds);
     void start(Tween& tween);
+    // Eased progress 0 and 1 write the exact start and end values.
+    void write(Tween& tween, double eased);
     void prune();
 
-    std::vector<std::unique_ptr<Tween>> tweens_;
+    std::vector<std::shared_ptr<Tween>> tweens_;
     DelayedCalls calls_;
-    Ticks now_ = 0;
+    std::uint64_t nextSeq_ = 0;
     int depth_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

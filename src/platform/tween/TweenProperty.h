@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -7,46 +8,40 @@
 
 namespace kwibo::platform {
 
-// One numeric property of a tween's target: its name (the overwrite rule
-// matches tweens of one target by it), how to read and write it, and the
-// value: the end value of a to-tween, the start value of a from-tween.
+// One numeric property of a tween's target: a name (tweens of one target
+// overwrite each other by name), how to read and write it, and the value to
+// tween to (for TweenEngine::from, the value to tween from).
+//
+// The getter and setter are called only while the tween's target exists;
+// they must not reach anything that may die before it.
 struct TweenProperty {
     std::string name;
     std::function<double()> get;
     std::function<void(double)> set;
     double value = 0.0;
+
+    // From accessors: TweenProperty::of(sprite, "x", &Sprite::x, &Sprite::setX, 100).
+    // Any callables std::invoke accepts (member functions, also of a base).
+    template <typename Object, typename Getter, typename Setter>
+    requires std::invocable<Getter, const Object&> && std::invocable<Setter, Object&, double>
+    static TweenProperty of(Object& object, std::string name, Getter getter, Setter setter, double value)
+    {
+        return TweenProperty{
+            std::move(name),
+            [&object, getter] { return static_cast<double>(std::invoke(getter, std::as_const(object))); },
+            [&object, setter](double v) { std::invoke(setter, object, v); }, value};
+    }
+
+    // From a public data member: TweenProperty::of(point, "x", &Point::x, 3).
+    template <typename Object, typename Member>
+    requires std::is_member_object_pointer_v<Member> && std::invocable<Member, Object&>
+    static TweenProperty of(Object& object, std::string name, Member member, double value)
+    {
+        using Field = std::remove_cvref_t<std::invoke_result_t<Member, Object&>>;
+        return TweenProperty{
+            std::move(name), [&object, member] { return static_cast<double>(std::invoke(member, object)); },
+            [&object, member](double v) { std::invoke(member, object) = static_cast<Field>(v); }, value};
+    }
 };
-
-// A TweenProperty on obj from a getter and a setter, each a member function
-// pointer (float (T::*)() const, void (T::*)(float), inherited ones too) or
-// anything std::invoke can call with obj (and the value):
-//
-//   engine.to(image, 0.5, {prop(image, "x", &DisplayObject::x, &DisplayObject::setX, 100)});
-//
-// obj must be the tween's target or live exactly as long as it: the tween
-// calls these only while its target exists.
-template <typename Obj, typename Getter, typename Setter>
-requires std::is_invocable_v<Getter&, Obj&> && std::is_invocable_v<Setter&, Obj&, double>
-TweenProperty prop(Obj& obj, std::string name, Getter getter, Setter setter, double value)
-{
-    return TweenProperty{
-        std::move(name),
-        [&obj, getter]() { return static_cast<double>(std::invoke(getter, obj)); },
-        [&obj, setter](double v) {
-            // The setter's own parameter type decides (float, double, int...).
-            std::invoke(setter, obj, v);
-        },
-        value};
-}
-
-// A TweenProperty on a plain data member (double T::*, float T::*...).
-template <typename Obj, typename Member, typename Class>
-requires std::is_arithmetic_v<Member> && std::is_base_of_v<Class, Obj>
-TweenProperty prop(Obj& obj, std::string name, Member Class::*member, double value)
-{
-    return TweenProperty{
-        std::move(name), [&obj, member]() { return static_cast<double>(obj.*member); },
-        [&obj, member](double v) { obj.*member = static_cast<Member>(v); }, value};
-}
 
 } // namespace kwibo::platform
