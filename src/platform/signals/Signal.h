@@ -61,8 +61,18 @@ public:
         return insertMember(object, method, true);
     }
 
-    Connection add(void (*fn)(Args...)) { return insert(fn, ListenerKey::of(nullptr, fn), nullptr, false); }
-    Connection addOnce(void (*fn)(Args...)) { return insert(fn, ListenerKey::of(nullptr, fn), nullptr, true); }
+    // Plain functions have an identity; the exact-type constraint keeps
+    // captureless lambdas on the Handler overloads above.
+    template <typename Fn>
+    requires std::is_same_v<Fn, void (*)(Args...)> Connection add(Fn fn)
+    {
+        return insert(fn, ListenerKey::of(nullptr, fn), nullptr, false);
+    }
+    template <typename Fn>
+    requires std::is_same_v<Fn, void (*)(Args...)> Connection addOnce(Fn fn)
+    {
+        return insert(fn, ListenerKey::of(nullptr, fn), nullptr, true);
+    }
 
     template <typename T, typename Method>
     requires std::is_member_function_pointer_v<Method>
@@ -70,7 +80,9 @@ public:
     {
         return removeKey(ListenerKey::of(static_cast<const void*>(object), method));
     }
-    bool remove(void (*fn)(Args...)) { return removeKey(ListenerKey::of(nullptr, fn)); }
+    template <typename Fn>
+    requires std::is_same_v<Fn, void (*)(Args...)>
+    bool remove(Fn fn) { return removeKey(ListenerKey::of(nullptr, fn)); }
 
     void removeAll()
     {

@@ -131,6 +131,17 @@ TEST(Signal, ListenerOfDestroyedOwnerIsNeverCalled)
     EXPECT_TRUE(log.empty());
 }
 
+TEST(Signal, CaptureLessLambdaIsAnOrdinaryListener)
+{
+    Signal<int> s;
+    static int total = 0;
+    total = 0;
+    s.add([](int v) { total += v; });
+    s.add([](int v) { total += v; }); // no identity: a second listener
+    s.dispatch(2);
+    EXPECT_EQ(total, 4);
+}
+
 TEST(Signal, ScopedConnectionDisconnectsAtEndOfScope)
 {
     Signal<> s;
