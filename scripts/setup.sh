@@ -9,7 +9,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libcurl4-openssl-dev libssl-dev openssl
   nlohmann-json3-dev libsodium-dev libpng-dev libcpp-httplib-dev
-  librsvg2-bin fonts-comfortaa fonts-dejavu-core sox python3
+  librsvg2-bin fonts-comfortaa fonts-dejavu-core sox python3 zlib1g-dev
 )
 
 missing=()
