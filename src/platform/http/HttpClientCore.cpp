@@ -1,0 +1,304 @@
+#include "platform/http/HttpClientCore.h"
+
+#include "BuildSettings.h"
+#include "platform/http/FormEncoding.h"
+
+#include <algorithm>
+#include <fstream>
+#include <system_error>
+#include <utility>
+
+#ifndef KWIBO_CA_BUNDLE
+#define KWIBO_CA_BUNDLE ""
+#endif
+
+namespace kwibo::platform {
+
+namespace {
+
+bool globalInit()
+{
+    static const bool ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    return ok;
+}
+
+bool hasScheme(const std::string& url, std::string_view scheme)
+{
+    if (url.size() < scheme.size()) {
+        return false;
+    }
+    return std::equal(scheme.begin(), scheme.end(), url.begin(), [](char a, char b) {
+        return a == (b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : b);
+    });
+}
+
+} // namespace
+
+HttpClientCore::HttpClientCore(HttpClientConfig config) : config_(std::move(config))
+{
+    settings_.caBundle = config_.caBundle.empty() ? std::string(KWIBO_CA_BUNDLE) : config_.caBundle;
+    settings_.userAgent = std::string("Kwibo/") + kwibo::build::kAppVersion;
+    // curl reads 0 as "its own default" (minutes), so zero or less is the
+    // shortest wait rather than none.
+    settings_.connectTimeoutMs = std::max<long>(1, static_cast<long>(config_.connectTimeout.count()));
+    settings_.lowSpeedLimit = std::max<long>(1, config_.lowSpeedLimit);
+    settings_.lowSpeedTimeS = std::max<long>(1, static_cast<long>(config_.lowSpeedTime.count()));
+    settings_.totalTimeoutMs = std::max<long>(0, static_cast<long>(config_.totalTimeout.count()));
+    // A slow connect is judged by the connect timeout alone.
+    settings_.idleTimeoutMs = std::max(settings_.lowSpeedTimeS * 1000, settings_.connectTimeoutMs);
+    settings_.maxRedirects = std::max<long>(0, config_.maxRedirects);
+    settings_.maxReplyBytes = config_.maxReplyBytes;
+
+    if (!globalInit()) {
+        return;
+    }
+    multi_ = curl_multi_init();
+    share_ = curl_share_init();
+    if (share_ != nullptr) {
+        curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+        curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+        curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    }
+}
+
+HttpClientCore::~HttpClientCore()
+{
+    removeAllTransfers();
+    if (multi_ != nullptr) {
+        curl_multi_cleanup(multi_);
+    }
+    // Last: a share cannot go while an easy handle still uses it.
+    if (share_ != nullptr) {
+        curl_share_cleanup(share_);
+    }
+}
+
+void HttpClientCore::removeAllTransfers()
+{
+    for (auto& [id, transfer] : transfers_) {
+        if (multi_ != nullptr) {
+            curl_multi_remove_handle(multi_, transfer->handle());
+        }
+    }
+    transfers_.clear();
+}
+
+std::shared_ptr<HttpRequest> HttpClientCore::makeRequest(HttpRequest::Kind kind, const std::string& url)
+{
+    // The constructor is private to keep requests tied to a client.
+    return std::shared_ptr<HttpRequest>(new HttpRequest(kind, url, weak_from_this(), nextId_++));
+}
+
+void HttpClientCore::fail(const std::shared_ptr<HttpRequest>& request, HttpOutcome::End end, std::string message)
+{
+    Queued queued;
+    queued.id = request->id_;
+    queued.request = request;
+    queued.outcome = HttpOutcome::failure(end, std::move(message), request->kind() != HttpRequest::Kind::LocalText);
+    queued_.push_back(std::move(queued));
+}
+
+std::shared_ptr<HttpRequest> HttpClientCore::post(const std::string& url, const FormFields& fields)
+{
+    const std::string body = FormEncoding::encode(fields);
+    return startTransfer(HttpRequest::Kind::Post, url, &body);
+}
+
+std::shared_ptr<HttpRequest> HttpClientCore::get(const std::string& url)
+{
+    return startTransfer(HttpRequest::Kind::Get, url, nullptr);
+}
+
+std::shared_ptr<HttpRequest> HttpClientCore::startTransfer(HttpRequest::Kind kind, const std::string& url,
+                                                           const std::string* postBody)
+{
+    auto request = makeRequest(kind, url);
+    if (closed_ || multi_ == nullptr || share_ == nullptr) {
+        fail(request, HttpOutcome::End::IoError, "the HTTP client is not available");
+        return request;
+    }
+    // Form posts carry credentials and the session cookie: TLS only.
+    if (kind == HttpRequest::Kind::Post && !hasScheme(url, "https://")) {
+        fail(request, HttpOutcome::End::SecurityError, "form posts are sent over https only");
+        return request;
+    }
+    if (!hasScheme(url, "https://") && !hasScheme(url, "http://")) {
+        fail(request, HttpOutcome::End::IoError, "not an http or https URL");
+        return request;
+    }
+
+    auto transfer = std::make_unique<HttpTransfer>(request->id_, request);
+    if (auto problem = transfer->configure(settings_, url, postBody, share_); !problem.empty()) {
+        fail(request, HttpOutcome::End::IoError, std::move(problem));
+        return request;
+    }
+    if (curl_multi_add_handle(multi_, transfer->handle()) != CURLM_OK) {
+        fail(request, HttpOutcome::End::IoError, "cannot start the transfer");
+        return request;
+    }
+    transfers_.emplace(request->id_, std::move(transfer));
+    return request;
+}
+
+std::shared_ptr<HttpRequest> HttpClientCore::readLocalText(const std::filesystem::path& path)
+{
+    auto request = makeRequest(HttpRequest::Kind::LocalText, path.string());
+    if (closed_) {
+        fail(request, HttpOutcome::End::IoError, "the HTTP client is not available");
+        return request;
+    }
+    Queued queued;
+    queued.id = request->id_;
+    queued.request = request;
+    queued.readFile = true;
+    queued.path = path;
+    queued_.push_back(std::move(queued));
+    return request;
+}
+
+HttpOutcome HttpClientCore::readFile(const std::filesystem::path& path) const
+{
+    auto failure = [&](const std::string& why) {
+        return HttpOutcome::failure(HttpOutcome::End::IoError, "cannot read " + path.string() + ": " + why, false);
+    };
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status)) {
+        return failure("no such file");
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        return failure("not a file");
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return failure("cannot open");
+    }
+    // Read one byte past the limit so a file that grew is caught too.
+    std::string text;
+    const std::size_t limit = config_.maxReplyBytes;
+    char buffer[16384];
+    while (in) {
+        in.read(buffer, sizeof buffer);
+        const auto got = static_cast<std::size_t>(in.gcount());
+        if (got > limit - text.size()) {
+            return failure("larger than " + std::to_string(limit) + " bytes");
+        }
+        text.append(buffer, got);
+    }
+    if (in.bad()) {
+        return failure("read failed");
+    }
+    HttpOutcome outcome;
+    outcome.end = HttpOutcome::End::Complete;
+    outcome.network = false;
+    outcome.body = std::move(text);
+    return outcome;
+}
+
+void HttpClientCore::poll()
+{
+    if (closed_ || polling_) {
+        return;
+    }
+    // Keeps this alive, and the flag valid, if a listener destroys the client.
+    auto self = shared_from_this();
+    polling_ = true;
+
+    // Collect everything first; listeners then may start, cancel or drop
+    // requests, or destroy the client, without touching what is iterated.
+    std::vector<Finished> finished;
+    auto queued = std::move(queued_);
+    queued_.clear();
+    for (auto& item : queued) {
+        auto request = item.request.lock();
+        if (!request || request->isCancelled()) {
+            continue;
+        }
+        finished.push_back({item.request, item.readFile ? readFile(item.path) : std::move(item.outcome)});
+    }
+
+    if (multi_ != nullptr && !transfers_.empty()) {
+        int running = 0;
+        curl_multi_perform(multi_, &running);
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+            if (message->msg != CURLMSG_DONE) {
+                continue;
+            }
+            CURL* easy = message->easy_handle;
+            const CURLcode result = message->data.result;
+            void* privateData = nullptr;
+            curl_easy_getinfo(easy, CURLINFO_PRIVATE, &privateData);
+            auto it = transfers_.find(static_cast<HttpTransfer*>(privateData)->id());
+            if (it == transfers_.end()) {
+                curl_multi_remove_handle(multi_, easy);
+                continue;
+            }
+            finished.push_back({it->second->request(), it->second->finish(result)});
+            curl_multi_remove_handle(multi_, easy);
+            transfers_.erase(it);
+        }
+    }
+
+    for (auto& item : finished) {
+        if (closed_) {
+            break;
+        }
+        if (auto request = item.request.lock()) {
+            item.request.reset();
+            HttpRequest::deliver(request, item.outcome, self);
+        }
+    }
+    polling_ = false;
+}
+
+std::size_t HttpClientCore::pendingCount() const
+{
+    return transfers_.size() + queued_.size();
+}
+
+std::chrono::milliseconds HttpClientCore::nextTimeout() const
+{
+    using std::chrono::milliseconds;
+    if (!queued_.empty()) {
+        return milliseconds(0);
+    }
+    if (transfers_.empty() || multi_ == nullptr) {
+        return milliseconds::max();
+    }
+    long timeout = -1;
+    curl_multi_timeout(multi_, &timeout);
+    // No timer of curl's own: its sockets decide, so look again soon.
+    constexpr long kSocketCheck = 100;
+    return milliseconds(timeout < 0 ? kSocketCheck : std::min(timeout, kSocketCheck * 10));
+}
+
+void HttpClientCore::waitForActivity(std::chrono::milliseconds maxWait)
+{
+    if (closed_ || !queued_.empty() || multi_ == nullptr || maxWait.count() <= 0) {
+        return;
+    }
+    const auto wait = static_cast<int>(std::min<std::chrono::milliseconds::rep>(maxWait.count(), 60'000));
+    curl_multi_poll(multi_, nullptr, 0, wait, nullptr);
+}
+
+void HttpClientCore::abandon(std::uint64_t id)
+{
+    if (auto it = transfers_.find(id); it != transfers_.end()) {
+        if (multi_ != nullptr) {
+            curl_multi_remove_handle(multi_, it->second->handle());
+        }
+        transfers_.erase(it);
+        return;
+    }
+    std::erase_if(queued_, [id](const Queued& item) { return item.id == id; });
+}
+
+void HttpClientCore::close()
+{
+    closed_ = true;
+    removeAllTransfers();
+    queued_.clear();
+}
+
+} // namespace kwibo::platform

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/http/FormFields.h"
+#include "platform/http/HttpClientConfig.h"
+#include "platform/http/HttpOutcome.h"
+#include "platform/http/HttpRequest.h"
+#include "platform/http/HttpTransfer.h"
+
+#include <curl/curl.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kwibo::platform {
+
+// The state behind an HttpClient. Requests hold it weakly, and a poll holds
+// it strongly while it dispatches, so a listener may destroy the client.
+class HttpClientCore : public std::enable_shared_from_this<HttpClientCore> {
+public:
+    explicit HttpClientCore(HttpClientConfig config);
+    HttpClientCore(const HttpClientCore&) = delete;
+    HttpClientCore& operator=(const HttpClientCore&) = delete;
+    ~HttpClientCore();
+
+    std::shared_ptr<HttpRequest> post(const std::string& url, const FormFields& fields);
+    std::shared_ptr<HttpRequest> get(const std::string& url);
+    std::shared_ptr<HttpRequest> readLocalText(const std::filesystem::path& path);
+
+    void poll();
+    std::size_t pendingCount() const;
+    std::chrono::milliseconds nextTimeout() const;
+    void waitForActivity(std::chrono::milliseconds maxWait);
+
+    // Drops a request's transfer or queued completion; unknown ids are fine.
+    void abandon(std::uint64_t id);
+    // Stops everything for good (the client is going away).
+    void close();
+    bool isClosed() const { return closed_; }
+    const HttpClientConfig& config() const { return config_; }
+
+private:
+    struct Queued {
+        std::uint64_t id = 0;
+        std::weak_ptr<HttpRequest> request;
+        // A local read still to do, or an outcome known up front.
+        bool readFile = false;
+        std::filesystem::path path;
+        HttpOutcome outcome;
+    };
+    struct Finished {
+        std::weak_ptr<HttpRequest> request;
+        HttpOutcome outcome;
+    };
+
+    std::shared_ptr<HttpRequest> makeRequest(HttpRequest::Kind kind, const std::string& url);
+    std::shared_ptr<HttpRequest> startTransfer(HttpRequest::Kind kind, const std::string& url,
+                                               const std::string* postBody);
+    void fail(const std::shared_ptr<HttpRequest>& request, HttpOutcome::End end, std::string message);
+    HttpOutcome readFile(const std::filesystem::path& path) const;
+    void removeAllTransfers();
+
+    HttpClientConfig config_;
+    HttpTransfer::Settings settings_;
+    CURLM* multi_ = nullptr;
+    CURLSH* share_ = nullptr;
+    std::map<std::uint64_t, std::unique_ptr<HttpTransfer>> transfers_;
+    std::vector<Queued> queued_;
+    std::uint64_t nextId_ = 1;
+    bool closed_ = false;
+    bool polling_ = false;
+};
+
+} // namespace kwibo::platform

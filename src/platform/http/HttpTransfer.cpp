@@ -1,0 +1,269 @@
+#include "platform/http/HttpTransfer.h"
+
+#include <utility>
+
+namespace kwibo::platform {
+
+namespace {
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix)
+{
+    if (text.size() < prefix.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+        if (c != prefix[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string_view trim(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+} // namespace
+
+HttpTransfer::HttpTransfer(std::uint64_t id, std::weak_ptr<HttpRequest> request) : id_(id), request_(std::move(request))
+{}
+
+HttpTransfer::~HttpTransfer()
+{
+    if (easy_ != nullptr) {
+        curl_easy_cleanup(easy_);
+    }
+}
+
+std::string HttpTransfer::configure(const Settings& settings, const std::string& url, const std::string* postBody,
+                                    CURLSH* share)
+{
+    easy_ = curl_easy_init();
+    if (easy_ == nullptr) {
+        return "cannot create a transfer";
+    }
+    maxReplyBytes_ = settings.maxReplyBytes;
+    idleTimeoutMs_ = settings.idleTimeoutMs;
+    lastActivity_ = std::chrono::steady_clock::now();
+    const bool secure = startsWithNoCase(url, "https://");
+
+    bool ok = true;
+    auto set = [&](CURLoption option, auto value) { ok = ok && curl_easy_setopt(easy_, option, value) == CURLE_OK; };
+    set(CURLOPT_URL, url.c_str());
+    set(CURLOPT_PRIVATE, static_cast<void*>(this));
+    set(CURLOPT_ERRORBUFFER, errorBuffer_);
+    // Bodies carry passwords and headers carry the session cookie.
+    set(CURLOPT_VERBOSE, 0L);
+    set(CURLOPT_NOPROGRESS, idleTimeoutMs_ > 0 ? 0L : 1L);
+    set(CURLOPT_XFERINFOFUNCTION, static_cast<curl_xferinfo_callback>(&HttpTransfer::onProgress));
+    set(CURLOPT_XFERINFODATA, static_cast<void*>(this));
+    set(CURLOPT_WRITEFUNCTION, static_cast<curl_write_callback>(&HttpTransfer::onBody));
+    set(CURLOPT_WRITEDATA, static_cast<void*>(this));
+    set(CURLOPT_HEADERFUNCTION, static_cast<curl_write_callback>(&HttpTransfer::onHeader));
+    set(CURLOPT_HEADERDATA, static_cast<void*>(this));
+
+    // One in-memory cookie store for every request: the engine is switched
+    // on by an empty cookie file, and no cookie jar is ever named.
+    set(CURLOPT_SHARE, share);
+    set(CURLOPT_COOKIEFILE, "");
+
+    // HTTP/2 would lower-case header names, and callers match names with case.
+    set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    set(CURLOPT_SSL_VERIFYPEER, 1L);
+    set(CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!settings.caBundle.empty()) {
+        set(CURLOPT_CAINFO, settings.caBundle.c_str());
+    }
+
+    set(CURLOPT_CONNECTTIMEOUT_MS, settings.connectTimeoutMs);
+    set(CURLOPT_LOW_SPEED_LIMIT, settings.lowSpeedLimit);
+    set(CURLOPT_LOW_SPEED_TIME, settings.lowSpeedTimeS);
+    set(CURLOPT_TIMEOUT_MS, settings.totalTimeoutMs);
+
+    // Only web protocols, and never from HTTPS down to plain HTTP.
+    const char* protocols = postBody != nullptr ? "https" : "http,https";
+    set(CURLOPT_PROTOCOLS_STR, protocols);
+    set(CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : protocols);
+    set(CURLOPT_FOLLOWLOCATION, 1L);
+    set(CURLOPT_MAXREDIRS, settings.maxRedirects);
+
+    set(CURLOPT_ACCEPT_ENCODING, "");
+    set(CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
+    set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    if (!settings.userAgent.empty()) {
+        set(CURLOPT_USERAGENT, settings.userAgent.c_str());
+    }
+
+    if (postBody != nullptr) {
+        postBody_ = *postBody;
+        set(CURLOPT_POST, 1L);
+        set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody_.size()));
+        set(CURLOPT_POSTFIELDS, postBody_.c_str());
+    } else {
+        set(CURLOPT_HTTPGET, 1L);
+    }
+    return ok ? std::string() : std::string("cannot set up the transfer");
+}
+
+HttpOutcome HttpTransfer::finish(CURLcode result)
+{
+    HttpOutcome outcome;
+    long code = 0;
+    if (curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &code) == CURLE_OK) {
+        outcome.status = static_cast<int>(code);
+    }
+    // A header block cut short is no response to report.
+    outcome.hasResponse = statusSeen_ && !inHeaderBlock_ && code != 0;
+    if (outcome.hasResponse) {
+        outcome.headers = std::move(headers_);
+        char* effective = nullptr;
+        if (curl_easy_getinfo(easy_, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective != nullptr) {
+            outcome.responseUrl = effective;
+        }
+    }
+
+    if (result == CURLE_OK) {
+        outcome.end = HttpOutcome::End::Complete;
+        outcome.body = std::move(body_);
+        return outcome;
+    }
+    if (oversize_) {
+        outcome.end = HttpOutcome::End::IoError;
+        outcome.message = "reply larger than " + std::to_string(maxReplyBytes_) + " bytes";
+        return outcome;
+    }
+    if (stalled_) {
+        outcome.end = HttpOutcome::End::IoError;
+        outcome.message = "no data for " + std::to_string(idleTimeoutMs_) + " ms";
+        return outcome;
+    }
+    outcome.end = isSecurityFailure(result) ? HttpOutcome::End::SecurityError : HttpOutcome::End::IoError;
+    outcome.message = curl_easy_strerror(result);
+    if (errorBuffer_[0] != '\0') {
+        outcome.message += ": ";
+        outcome.message += errorBuffer_;
+    }
+    return outcome;
+}
+
+bool HttpTransfer::isSecurityFailure(CURLcode code)
+{
+    switch (code) {
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_CLIENTCERT:
+    case CURLE_USE_SSL_FAILED:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool HttpTransfer::takeBytes(std::size_t count)
+{
+    if (count > maxReplyBytes_ - received_) {
+        oversize_ = true;
+        return false;
+    }
+    received_ += count;
+    lastActivity_ = std::chrono::steady_clock::now();
+    return true;
+}
+
+std::size_t HttpTransfer::onBody(char* data, std::size_t size, std::size_t count, void* self)
+{
+    auto* transfer = static_cast<HttpTransfer*>(self);
+    const std::size_t bytes = size * count;
+    if (!transfer->takeBytes(bytes)) {
+        return 0; // aborts with CURLE_WRITE_ERROR
+    }
+    transfer->body_.append(data, bytes);
+    return bytes;
+}
+
+std::size_t HttpTransfer::onHeader(char* data, std::size_t size, std::size_t count, void* self)
+{
+    auto* transfer = static_cast<HttpTransfer*>(self);
+    const std::size_t bytes = size * count;
+    if (!transfer->takeBytes(bytes)) {
+        return 0;
+    }
+    transfer->headerLine(std::string_view(data, bytes));
+    return bytes;
+}
+
+int HttpTransfer::onProgress(void* self, curl_off_t, curl_off_t downNow, curl_off_t, curl_off_t upNow)
+{
+    auto* transfer = static_cast<HttpTransfer*>(self);
+    const auto now = std::chrono::steady_clock::now();
+    if (downNow + upNow != transfer->movedBytes_) {
+        transfer->movedBytes_ = downNow + upNow;
+        transfer->lastActivity_ = now;
+        return 0;
+    }
+    if (now - transfer->lastActivity_ > std::chrono::milliseconds(transfer->idleTimeoutMs_)) {
+        transfer->stalled_ = true;
+        return 1; // aborts with CURLE_ABORTED_BY_CALLBACK
+    }
+    return 0;
+}
+
+void HttpTransfer::headerLine(std::string_view line)
+{
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
+        line.remove_suffix(1);
+    }
+    if (line.starts_with("HTTP/")) {
+        // Each status line starts a response: only the last one's headers
+        // and body are the reply.
+        headers_.clear();
+        body_.clear();
+        inHeaderBlock_ = true;
+        statusSeen_ = true;
+        return;
+    }
+    if (!inHeaderBlock_) {
+        return;
+    }
+    if (line.empty()) {
+        inHeaderBlock_ = false;
+        return;
+    }
+    if (line.front() == ' ' || line.front() == '\t') {
+        // Obsolete line folding continues the previous value.
+        if (!headers_.empty()) {
+            auto& value = headers_.back().second;
+            value += ' ';
+            value += trim(line);
+        }
+        return;
+    }
+    const auto colon = line.find(':');
+    if (colon == std::string_view::npos) {
+        return;
+    }
+    headers_.emplace_back(std::string(trim(line.substr(0, colon))), std::string(trim(line.substr(colon + 1))));
+}
+
+} // namespace kwibo::platform

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/http/HttpHeaders.h"
+#include "platform/http/HttpOutcome.h"
+
+#include <curl/curl.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace kwibo::platform {
+
+class HttpRequest;
+
+// One curl easy handle with the buffers its callbacks fill. The callbacks
+// only store bytes; nothing of the app runs inside curl.
+class HttpTransfer {
+public:
+    struct Settings {
+        std::string caBundle;
+        std::string userAgent;
+        long connectTimeoutMs = 0;
+        long lowSpeedLimit = 0;
+        long lowSpeedTimeS = 0;
+        long totalTimeoutMs = 0;
+        // No byte either way for this long ends the transfer (curl's own
+        // low-speed check averages over seconds and lags far behind).
+        long idleTimeoutMs = 0;
+        long maxRedirects = 0;
+        std::size_t maxReplyBytes = 0;
+    };
+
+    HttpTransfer(std::uint64_t id, std::weak_ptr<HttpRequest> request);
+    HttpTransfer(const HttpTransfer&) = delete;
+    HttpTransfer& operator=(const HttpTransfer&) = delete;
+    ~HttpTransfer();
+
+    // Sets the handle up; an empty result means ready for the multi handle,
+    // otherwise the reason it cannot go out. A null body means GET.
+    std::string configure(const Settings& settings, const std::string& url, const std::string* postBody, CURLSH* share);
+
+    CURL* handle() const { return easy_; }
+    std::uint64_t id() const { return id_; }
+    const std::weak_ptr<HttpRequest>& request() const { return request_; }
+
+    // Reads what curl gathered once it reports the transfer done.
+    HttpOutcome finish(CURLcode result);
+
+    // Which curl failures are TLS or certificate trouble.
+    static bool isSecurityFailure(CURLcode code);
+
+private:
+    static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* self);
+    static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* self);
+    static int onProgress(void* self, curl_off_t downTotal, curl_off_t downNow, curl_off_t upTotal, curl_off_t upNow);
+    bool takeBytes(std::size_t count);
+    void headerLine(std::string_view line);
+
+    std::uint64_t id_;
+    std::weak_ptr<HttpRequest> request_;
+    CURL* easy_ = nullptr;
+    std::string postBody_;
+    std::size_t maxReplyBytes_ = 0;
+    std::size_t received_ = 0;
+    bool oversize_ = false;
+    long idleTimeoutMs_ = 0;
+    std::chrono::steady_clock::time_point lastActivity_;
+    curl_off_t movedBytes_ = 0;
+    bool stalled_ = false;
+    // Headers of the response being read; a new status line (redirect,
+    // 100 Continue) starts them over, trailers after the blank line are left.
+    HttpHeaders headers_;
+    bool inHeaderBlock_ = false;
+    bool statusSeen_ = false;
+    std::string body_;
+    char errorBuffer_[CURL_ERROR_SIZE] = {};
+};
+
+} // namespace kwibo::platform

@@ -1,0 +1,152 @@
+#include "HttpTestSupport.h"
+
+#include "support/SilentListener.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace kwibo::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using platform::HttpClient;
+using platform::HttpClientConfig;
+using ::testing::ElementsAre;
+
+using HttpFailureTest = HttpsFixture;
+
+TEST_F(HttpFailureTest, ARefusedConnectionIsAnIoErrorWithStatusZero)
+{
+    auto request = client_.post("https://127.0.0.1:" + std::to_string(SilentListener::closedPort()) + "/login");
+    auto log = record(*request);
+    ASSERT_TRUE(pumpUntil(client_, [&] { return log->ended(); }));
+    EXPECT_THAT(log->events, ElementsAre("httpStatus", "ioError"));
+    EXPECT_EQ(log->status, 0);
+    EXPECT_FALSE(log->message.empty());
+}
+
+TEST_F(HttpFailureTest, AConnectionDroppedMidReplyIsAnIoErrorAndNoBody)
+{
+    server_.dropConnection("POST", "/list", std::string(200, 'x'));
+    auto request = client_.post(server_.url("/list"));
+    auto log = record(*request);
+    ASSERT_TRUE(pumpUntil(client_, [&] { return log->ended(); }));
+    // The status line and headers did arrive; the body was cut short.
+    EXPECT_THAT(log->events, ElementsAre("httpStatus", "httpResponseStatus", "ioError"));
+    EXPECT_EQ(log->status, 200);
+    EXPECT_TRUE(log->body.empty());
+}
+
+TEST_F(HttpFailureTest, AServerThatNeverAnswersEndsAsAnIoErrorWithinTheLowSpeedLimit)
+{
+    server_.neverAnswer("POST", "/login");
+    auto request = client_.post(server_.url("/login"), {{"username", "u"}});
+    auto log = record(*request);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(pumpUntil(
+        client_, [&] { return log->ended(); }, 4s));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+    EXPECT_THAT(log->events, ElementsAre("httpStatus", "ioError"));
+    EXPECT_EQ(log->status, 0);
+}
+
+TEST_F(HttpFailureTest, AHandshakeThatNeverHappensEndsAsAnIoErrorWithinTheConnectTimeout)
+{
+    SilentListener silent;
+    HttpClientConfig config = fastConfig();
+    config.connectTimeout = 300ms;
+    HttpClient client(config);
+    auto request = client.post("https://127.0.0.1:" + std::to_string(silent.port()) + "/login");
+    auto log = record(*request);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(pumpUntil(
+        client, [&] { return log->ended(); }, 3s));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms);
+    EXPECT_THAT(log->events, ElementsAre("httpStatus", "ioError"));
+}
+
+struct SizeCase {
+    std::size_t bodySize;
+    const char* end;
+};
+
+class HttpReplySizeTest : public HttpsFixture, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(HttpReplySizeTest, RepliesAboveTheLimitEndAsIoErrors)
+{
+    // The limit counts the headers as well; leave them room.
+    HttpClientConfig config = fastConfig();
+    config.maxReplyBytes = 4096;
+    HttpClient client(config);
+    server_.reply("GET", "/big", {200, {}, std::string(GetParam().bodySize, 'a'), "", {}});
+    auto request = client.get(server_.url("/big"));
+    auto log = record(*request);
+    ASSERT_TRUE(pumpUntil(client, [&] { return log->ended(); }));
+    EXPECT_EQ(log->events.back(), GetParam().end);
+    if (log->events.back() == std::string("complete")) {
+        EXPECT_EQ(log->body.size(), GetParam().bodySize);
+    } else {
+        EXPECT_THAT(log->message, ::testing::HasSubstr("larger than 4096"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, HttpReplySizeTest,
+                         ::testing::Values(SizeCase{3000, "complete"}, SizeCase{4097, "ioError"},
+                                           SizeCase{1 << 20, "ioError"}));
+
+// How the client was misconfigured or fooled, and what it must say.
+enum class Trust { OtherCa, MissingCaFile, WrongHostCertificate, PlainHttpPost };
+
+class HttpSecurityTest : public ::testing::TestWithParam<Trust> {
+protected:
+    static void SetUpTestSuite() { certs_ = std::make_unique<TestCertificates>(); }
+    static void TearDownTestSuite() { certs_.reset(); }
+    static inline std::unique_ptr<TestCertificates> certs_;
+};
+
+TEST_P(HttpSecurityTest, UntrustedPeersAndUnsafeAsksAreSecurityErrors)
+{
+    const bool wrongHost = GetParam() == Trust::WrongHostCertificate;
+    std::unique_ptr<LoopbackServer> server =
+        GetParam() == Trust::PlainHttpPost
+            ? std::make_unique<LoopbackServer>()
+            : std::make_unique<LoopbackServer>(wrongHost ? certs_->wrongHostCertFile() : certs_->serverCertFile(),
+                                               wrongHost ? certs_->wrongHostKeyFile() : certs_->serverKeyFile());
+    server->reply("POST", "/login", {200, {}, "{}", "text/plain", {}});
+
+    HttpClientConfig config;
+    config.connectTimeout = 2s;
+    config.caBundle = GetParam() == Trust::OtherCa         ? certs_->otherCaFile()
+                      : GetParam() == Trust::MissingCaFile ? certs_->caFile() + ".missing"
+                                                           : certs_->caFile();
+    HttpClient client(config);
+    auto request = client.post(server->url("/login"), {{"password", "secret"}});
+    auto log = record(*request);
+    ASSERT_TRUE(pumpUntil(client, [&] { return log->ended(); }));
+
+    EXPECT_THAT(log->events, ElementsAre("httpStatus", "securityError"));
+    EXPECT_EQ(log->status, 0);
+    // The form, with its password, never reached a server.
+    EXPECT_EQ(server->requestCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HttpSecurityTest,
+                         ::testing::Values(Trust::OtherCa, Trust::MissingCaFile, Trust::WrongHostCertificate,
+                                           Trust::PlainHttpPost));
+
+TEST(HttpUrlTest, URLsOutsideHttpAndHttpsAreRefusedOnALaterPoll)
+{
+    HttpClient client;
+    for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/x", "", "not a url"}) {
+        auto request = client.get(url);
+        auto log = record(*request);
+        EXPECT_TRUE(log->events.empty()) << url;
+        ASSERT_TRUE(pumpUntil(
+            client, [&] { return log->ended(); }, 2s))
+            << url;
+        EXPECT_THAT(log->events, ElementsAre("httpStatus", "ioError")) << url;
+    }
+}
+
+} // namespace
+} // namespace kwibo::testing
