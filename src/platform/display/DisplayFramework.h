@@ -1,0 +1,148 @@
+#pragma once
+
+#include "platform/display/Bitmap.h"
+#include "platform/display/NativeDisplayLayer.h"
+#include "platform/display/Rectangle.h"
+#include "platform/display/RenderContext.h"
+#include "platform/display/Stage.h"
+#include "platform/signals/Signal.h"
+#include "platform/signals/Trackable.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+namespace kwibo::platform {
+
+class FrameLoop;
+
+struct DisplayFrameworkOptions {
+    // The window stands for the phone's full screen at this pixel size.
+    int width = 640;
+    int height = 960;
+    std::string title = "Kwibo";
+    // No window: a software renderer drawing into a surface (tests, CI).
+    bool headless = false;
+    // Try the GPU renderer first (the software renderer is the fallback).
+    bool preferGpu = true;
+};
+
+// The display framework: a window (or a headless surface), its renderer,
+// the stage drawn into it and the native layer drawn above, and the link to
+// the frame loop.
+//
+// Lifecycle: after construction the framework is stopped. "Context created"
+// fires once, from the first frame's input step (so listeners added right
+// after construction hear it); the app then calls start(). stop() pauses the
+// attached frame loop's clocks and drawing; input keeps flowing, so the
+// activation that restarts it arrives. When the renderer loses its device,
+// textures are uploaded again from their kept pixels; "context created" does
+// not fire again.
+//
+// Frames: the render step sends "enterFrame" and draws only when the stage
+// or the native layer changed; with nothing to do the loop sleeps
+// (run()) until input, a timer or a deadline.
+class DisplayFramework : public Trackable {
+public:
+    explicit DisplayFramework(DisplayFrameworkOptions options = {});
+    ~DisplayFramework() override;
+    DisplayFramework(const DisplayFramework&) = delete;
+    DisplayFramework& operator=(const DisplayFramework&) = delete;
+
+    // False when no renderer could be made (error() says why); the stage
+    // still exists and the rest does nothing.
+    bool ok() const { return context_ != nullptr; }
+    const std::string& error() const { return error_; }
+    bool isHeadless() const { return options_.headless; }
+    bool isSoftware() const { return software_; }
+
+    // The full-screen size in pixels.
+    int screenWidth() const { return options_.width; }
+    int screenHeight() const { return options_.height; }
+
+    Stage& stage() { return *stage_; }
+    NativeDisplayLayer& nativeLayer() { return native_; }
+    // Null when !ok().
+    RenderContext* renderContext() { return context_.get(); }
+
+    // The stage's size in points over a viewport in pixels.
+    void configureStage(float stageWidth, float stageHeight, const Rectangle& viewport);
+
+    void start();
+    void stop();
+    bool isStarted() const { return started_; }
+
+    Signal<>& contextCreated() { return contextCreated_; }
+    Signal<>& activated() { return activated_; }
+    Signal<>& deactivated() { return deactivated_; }
+    Signal<>& quitRequested() { return quitRequested_; }
+
+    // Plugs into the loop's input and render steps and deadlines. One loop at a time.
+    void attach(FrameLoop& loop);
+    void detach();
+
+    // Reads and handles every pending SDL event (the input step).
+    void pumpEvents();
+    // One SDL event: mouse and fingers become touches (the mouse is touch 0),
+    // keys go to the stage (Escape and AC Back as the back key), window focus
+    // and minimising become activation and deactivation.
+    void handleEvent(const SDL_Event& event);
+
+    // The render step: "enterFrame", then a frame when something changed.
+    // Returns whether a frame was drawn.
+    bool renderStep(double passedTime);
+    // Draws a frame now, changed or not.
+    void render();
+    std::uint64_t framesDrawn() const { return framesDrawn_; }
+    // Whether the next render step has anything to do.
+    bool needsFrame() const;
+
+    // The pixels of the last frame (headless: exact; window: as read back).
+    Bitmap readPixels() const;
+    bool savePng(const std::string& path) const;
+
+    // The desktop main loop: frames while there is work, sleeping in
+    // SDL_WaitEventTimeout otherwise, until quit. Returns 0.
+    int run(FrameLoop& loop);
+    void requestQuit() { running_ = false; }
+
+    // An SDL key code as the app's key code (letters upper case ASCII,
+    // arrows and editing keys as on the phone platform, back as KeyboardEvent::kBack).
+    static std::uint32_t mapKey(SDL_Keycode key);
+
+private:
+    Point windowToStage(float px, float py) const;
+    int fingerId(SDL_FingerID finger);
+    void setActive(bool active);
+
+    DisplayFrameworkOptions options_;
+    std::string error_;
+    bool sdlStarted_ = false;
+    std::uint32_t sdlFlags_ = 0;
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    std::unique_ptr<RenderContext> context_;
+    bool software_ = false;
+    std::unique_ptr<Stage> stage_;
+    NativeDisplayLayer native_;
+    bool started_ = false;
+    bool contextAnnounced_ = false;
+    bool active_ = false;
+    bool running_ = false;
+    bool mouseDown_ = false;
+    std::uint64_t framesDrawn_ = 0;
+    FrameLoop* loop_ = nullptr;
+    std::vector<ScopedConnection> loopConnections_;
+    std::unordered_map<SDL_FingerID, int> fingers_;
+    int nextFinger_ = 1;
+    Signal<> contextCreated_;
+    Signal<> activated_;
+    Signal<> deactivated_;
+    Signal<> quitRequested_;
+};
+
+} // namespace kwibo::platform

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/signals/Signal.h"
+
+#include <cstdint>
+#include <unordered_set>
+
+struct SDL_Renderer;
+
+namespace kwibo::platform {
+
+class TextureSource;
+
+// One SDL renderer and the textures uploaded to it. When the renderer loses
+// its device (or its render targets) every texture is uploaded again from
+// its kept pixels on its next use.
+class RenderContext {
+public:
+    // Takes ownership of `renderer` (destroyed with the context).
+    explicit RenderContext(SDL_Renderer* renderer);
+    RenderContext(const RenderContext&) = delete;
+    RenderContext& operator=(const RenderContext&) = delete;
+    ~RenderContext();
+
+    SDL_Renderer* renderer() const { return renderer_; }
+
+    // The device was reset: drop every uploaded copy. Fires restored() once done.
+    void deviceReset();
+    Signal<>& restored() { return restored_; }
+
+    // Counters for tests and benchmarks.
+    std::uint64_t uploads() const { return uploads_; }
+    std::size_t liveUploads() const { return uploaded_.size(); }
+
+private:
+    friend class TextureSource;
+    void track(TextureSource* source);
+    void untrack(TextureSource* source);
+
+    SDL_Renderer* renderer_;
+    std::unordered_set<TextureSource*> uploaded_;
+    std::uint64_t uploads_ = 0;
+    Signal<> restored_;
+};
+
+} // namespace kwibo::platform

@@ -1,0 +1,134 @@
+#include "platform/display/RenderSupport.h"
+
+#include "platform/display/RenderContext.h"
+#include "platform/display/Texture.h"
+#include "platform/display/TextureSource.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kwibo::platform {
+
+namespace {
+
+// Big enough that a screen of small quads fills few calls, small enough
+// that the vectors stay in cache.
+constexpr std::size_t kMaxBatchQuads = 2048;
+
+SDL_Color toColor(std::uint32_t rgb, float alpha)
+{
+    const float a = std::clamp(alpha, 0.0f, 1.0f);
+    return SDL_Color{static_cast<Uint8>((rgb >> 16) & 0xFF), static_cast<Uint8>((rgb >> 8) & 0xFF),
+                     static_cast<Uint8>(rgb & 0xFF), static_cast<Uint8>(std::lround(a * 255.0f))};
+}
+
+} // namespace
+
+RenderSupport::RenderSupport(RenderContext& context, float pixelsPerPoint, Point originPixels)
+    : context_(context), pixelsPerPoint_(pixelsPerPoint)
+{
+    state_.push_back({Matrix{pixelsPerPoint, 0, 0, pixelsPerPoint, originPixels.x, originPixels.y}, 1.0f});
+    vertices_.reserve(kMaxBatchQuads * 4);
+    indices_.reserve(kMaxBatchQuads * 6);
+    SDL_SetRenderDrawBlendMode(context_.renderer(), SDL_BLENDMODE_BLEND);
+}
+
+RenderSupport::~RenderSupport()
+{
+    flush();
+}
+
+void RenderSupport::push(const Matrix& local, float alpha)
+{
+    const State& top = state_.back();
+    state_.push_back({local.then(top.matrix), top.alpha * alpha});
+}
+
+void RenderSupport::pop()
+{
+    if (state_.size() > 1) {
+        state_.pop_back();
+    }
+}
+
+void RenderSupport::drawQuad(const Texture* texture, const Rectangle& dest, const Rectangle& region, std::uint32_t rgb,
+                             float alpha)
+{
+    drawQuad(texture, state_.back().matrix, dest, region, rgb, alpha * state_.back().alpha);
+}
+
+void RenderSupport::drawQuad(const Texture* texture, const Matrix& m, const Rectangle& dest, const Rectangle& region,
+                             std::uint32_t rgb, float alpha)
+{
+    if (alpha <= 0.0f) {
+        return;
+    }
+    SDL_Texture* handle = nullptr;
+    float u0 = 0;
+    float v0 = 0;
+    float u1 = 0;
+    float v1 = 0;
+    if (texture != nullptr) {
+        if (texture->disposed()) {
+            return;
+        }
+        TextureSource* src = texture->source();
+        handle = src->handle(context_);
+        if (handle == nullptr) {
+            return;
+        }
+        const float s = texture->scale();
+        const Rectangle& pr = texture->pixelRegion();
+        const float sw = static_cast<float>(src->width());
+        const float sh = static_cast<float>(src->height());
+        u0 = (pr.x + region.x * s) / sw;
+        v0 = (pr.y + region.y * s) / sh;
+        u1 = (pr.x + region.right() * s) / sw;
+        v1 = (pr.y + region.bottom() * s) / sh;
+    }
+    if (handle != batchTexture_ || vertices_.size() >= kMaxBatchQuads * 4) {
+        flush();
+        batchTexture_ = handle;
+    }
+    const SDL_Color color = toColor(rgb, alpha);
+    const float x0 = dest.x;
+    const float y0 = dest.y;
+    const float x1 = dest.right();
+    const float y1 = dest.bottom();
+    const int base = static_cast<int>(vertices_.size());
+    vertices_.push_back({{m.a * x0 + m.c * y0 + m.tx, m.b * x0 + m.d * y0 + m.ty}, color, {u0, v0}});
+    vertices_.push_back({{m.a * x1 + m.c * y0 + m.tx, m.b * x1 + m.d * y0 + m.ty}, color, {u1, v0}});
+    vertices_.push_back({{m.a * x1 + m.c * y1 + m.tx, m.b * x1 + m.d * y1 + m.ty}, color, {u1, v1}});
+    vertices_.push_back({{m.a * x0 + m.c * y1 + m.tx, m.b * x0 + m.d * y1 + m.ty}, color, {u0, v1}});
+    const int quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+    indices_.insert(indices_.end(), quad, quad + 6);
+    ++quads_;
+    if (recorder_) {
+        recorder_(handle, &vertices_[static_cast<std::size_t>(base)]);
+    }
+}
+
+void RenderSupport::drawTexture(const Texture& texture, float x, float y, std::uint32_t rgb, float alpha)
+{
+    drawQuad(&texture, Rectangle{x, y, texture.width(), texture.height()},
+             Rectangle{0, 0, texture.width(), texture.height()}, rgb, alpha);
+}
+
+void RenderSupport::fillRect(const Rectangle& dest, std::uint32_t rgb, float alpha)
+{
+    drawQuad(nullptr, dest, Rectangle{}, rgb, alpha);
+}
+
+void RenderSupport::flush()
+{
+    if (vertices_.empty()) {
+        return;
+    }
+    SDL_RenderGeometry(context_.renderer(), batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
+                       indices_.data(), static_cast<int>(indices_.size()));
+    ++drawCalls_;
+    vertices_.clear();
+    indices_.clear();
+}
+
+} // namespace kwibo::platform

@@ -1,0 +1,200 @@
+#include "platform/display/Stage.h"
+
+#include "platform/debug/DebugConsole.h"
+#include "platform/display/DeferredDestruction.h"
+#include "platform/display/EnterFrameEvent.h"
+#include "platform/display/EventType.h"
+#include "platform/display/KeyboardEvent.h"
+#include "platform/display/RenderContext.h"
+#include "platform/display/RenderSupport.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <functional>
+
+namespace kwibo::platform {
+
+namespace {
+
+bool validSize(float w, float h)
+{
+    return std::isfinite(w) && std::isfinite(h) && w > 0.0f && h > 0.0f;
+}
+
+} // namespace
+
+Stage::Stage(float width, float height, std::uint32_t color)
+    : stageWidth_(validSize(width, height) ? width : 1.0f), stageHeight_(validSize(width, height) ? height : 1.0f),
+      color_(color & 0xFFFFFF), viewport_{0, 0, stageWidth_, stageHeight_}, touches_(*this)
+{
+    if (!validSize(width, height)) {
+        DebugConsole::line("Stage: refused size; using 1 x 1");
+    }
+    stage_ = this;
+}
+
+Stage::~Stage()
+{
+    // Children go first, while the stage they point at still exists; no
+    // removal events are sent at teardown.
+    std::function<void(DisplayObject*)> forget = [&forget](DisplayObject* o) {
+        o->stage_ = nullptr;
+        if (auto* c = dynamic_cast<DisplayObjectContainer*>(o)) {
+            for (int i = 0; i < c->numChildren(); ++i) {
+                forget(c->childAt(i));
+            }
+        }
+    };
+    for (int i = 0; i < numChildren(); ++i) {
+        forget(childAt(i));
+    }
+    for (auto& child : children_) {
+        child->parent_ = nullptr;
+    }
+    children_.clear();
+}
+
+void Stage::setStageSize(float width, float height)
+{
+    if (!validSize(width, height)) {
+        DebugConsole::line("Stage: refused size");
+        return;
+    }
+    stageWidth_ = width;
+    stageHeight_ = height;
+    requestRedraw();
+}
+
+void Stage::setColor(std::uint32_t rgb)
+{
+    color_ = rgb & 0xFFFFFF;
+    requestRedraw();
+}
+
+void Stage::setViewport(const Rectangle& pixels)
+{
+    if (!validSize(pixels.width, pixels.height)) {
+        DebugConsole::line("Stage: refused viewport");
+        return;
+    }
+    viewport_ = pixels;
+    requestRedraw();
+}
+
+float Stage::contentScaleFactor() const
+{
+    return viewport_.width / stageWidth_;
+}
+
+Point Stage::pixelToStage(float px, float py) const
+{
+    return {(px - viewport_.x) * stageWidth_ / viewport_.width, (py - viewport_.y) * stageHeight_ / viewport_.height};
+}
+
+bool Stage::dispatchKey(const std::string& type, std::uint32_t keyCode)
+{
+    DeferredDestruction::Scope scope;
+    KeyboardEvent event(type, keyCode);
+    return dispatchEvent(event);
+}
+
+namespace {
+
+void collectFrameListeners(DisplayObject* o, std::vector<std::pair<DisplayObject*, std::weak_ptr<void>>>& out)
+{
+    if (o->hasEventListener(EventType::EnterFrame)) {
+        out.emplace_back(o, o->lifetimeToken());
+    }
+    if (auto* c = dynamic_cast<DisplayObjectContainer*>(o)) {
+        for (int i = 0; i < c->numChildren(); ++i) {
+            collectFrameListeners(c->childAt(i), out);
+        }
+    }
+}
+
+bool anyFrameListener(const DisplayObject* o)
+{
+    if (o->hasEventListener(EventType::EnterFrame)) {
+        return true;
+    }
+    if (auto* c = dynamic_cast<const DisplayObjectContainer*>(o)) {
+        for (int i = 0; i < c->numChildren(); ++i) {
+            if (anyFrameListener(c->childAt(i))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::size_t Stage::broadcastEnterFrame(double passedTime)
+{
+    std::vector<std::pair<DisplayObject*, std::weak_ptr<void>>> listeners;
+    collectFrameListeners(this, listeners);
+    if (listeners.empty()) {
+        return 0;
+    }
+    DeferredDestruction::Scope scope;
+    std::size_t delivered = 0;
+    for (auto& [object, token] : listeners) {
+        // Objects that left the stage during this broadcast get nothing more.
+        if (token.expired() || object->stage() != this) {
+            continue;
+        }
+        EnterFrameEvent event(passedTime);
+        object->dispatchEvent(event);
+        ++delivered;
+    }
+    return delivered;
+}
+
+bool Stage::hasEnterFrameListeners() const
+{
+    return anyFrameListener(this);
+}
+
+void Stage::renderFrame(RenderSupport& support)
+{
+    SDL_Renderer* r = support.context().renderer();
+    SDL_SetRenderDrawColor(r, static_cast<Uint8>(color_ >> 16), static_cast<Uint8>((color_ >> 8) & 0xFF),
+                           static_cast<Uint8>(color_ & 0xFF), 255);
+    SDL_RenderClear(r);
+    renderChildren(support);
+    support.flush();
+    clearRedraw();
+}
+
+DisplayObject* Stage::hitTest(Point global)
+{
+    if (DisplayObject* hit = DisplayObjectContainer::hitTest(global)) {
+        return hit;
+    }
+    const Rectangle area{0, 0, stageWidth_, stageHeight_};
+    return area.contains(global.x, global.y) ? this : nullptr;
+}
+
+bool Stage::isOnStage(const EventDispatcher& view) const
+{
+    const auto* object = dynamic_cast<const DisplayObject*>(&view);
+    return object != nullptr && object->stage() == this;
+}
+
+bool Stage::isWithin(const EventDispatcher& view, const EventDispatcher& ancestor) const
+{
+    const auto* object = dynamic_cast<const DisplayObject*>(&view);
+    const auto* top = dynamic_cast<const DisplayObject*>(&ancestor);
+    if (object == nullptr || top == nullptr) {
+        return false;
+    }
+    for (const DisplayObject* p = object; p != nullptr; p = p->parent()) {
+        if (p == top) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace kwibo::platform

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/TouchProcessor.h"
+#include "platform/framework/ViewTree.h"
+
+#include <cstdint>
+#include <string>
+
+namespace kwibo::platform {
+
+class RenderSupport;
+
+// The root of the display list: a size in points laid over a viewport in
+// pixels, a clear colour, the touch input and the key events. The stage
+// reports every object entering and leaving it (ViewTree), and knows when
+// something changed since the last frame was drawn.
+class Stage : public DisplayObjectContainer, public ViewTree {
+public:
+    Stage(float width, float height, std::uint32_t color = 0x000000);
+    ~Stage() override;
+
+    float stageWidth() const { return stageWidth_; }
+    float stageHeight() const { return stageHeight_; }
+    // Positive, finite sizes only (else a debug line and no change).
+    void setStageSize(float width, float height);
+    std::uint32_t color() const { return color_; }
+    void setColor(std::uint32_t rgb);
+
+    // Where the stage is drawn, in pixels of the render target. Defaults to
+    // (0, 0, stageWidth, stageHeight).
+    const Rectangle& viewport() const { return viewport_; }
+    void setViewport(const Rectangle& pixels);
+    // Pixels per point (viewport width over stage width).
+    float contentScaleFactor() const;
+    Point pixelToStage(float px, float py) const;
+
+    bool requiresRedraw() const { return dirty_; }
+    void requestRedraw() { dirty_ = true; }
+    void clearRedraw() { dirty_ = false; }
+
+    TouchProcessor& touchProcessor() { return touches_; }
+
+    // A KeyboardEvent of `type` ("keyDown" or "keyUp") on the stage. Returns
+    // false when a listener prevented the default handling.
+    bool dispatchKey(const std::string& type, std::uint32_t keyCode);
+
+    // "enterFrame" to every object on the stage that listens, stage first,
+    // then in display order. Returns how many got it.
+    std::size_t broadcastEnterFrame(double passedTime);
+    bool hasEnterFrameListeners() const;
+
+    // Clears the viewport with the stage colour and draws the display list.
+    void renderFrame(RenderSupport& support);
+
+    // The topmost touchable object, or the stage itself inside its area.
+    DisplayObject* hitTest(Point global) override;
+
+    bool isOnStage(const EventDispatcher& view) const override;
+    bool isWithin(const EventDispatcher& view, const EventDispatcher& ancestor) const override;
+
+private:
+    float stageWidth_;
+    float stageHeight_;
+    std::uint32_t color_;
+    Rectangle viewport_;
+    bool dirty_ = true;
+    TouchProcessor touches_;
+};
+
+} // namespace kwibo::platform

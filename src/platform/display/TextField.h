@@ -1,0 +1,111 @@
+#pragma once
+
+#include "platform/display/DisplayObject.h"
+#include "platform/display/Texture.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kwibo::platform {
+
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Center, Bottom };
+
+// A box of text: fixed width and height (setWidth/setHeight size the box),
+// UTF-8 text (line breaks with "\n"), a registered font family, size in
+// points, colour, bold, alignment, word wrap at the box width and extra
+// leading between lines. Text keeps a gutter of 2 points from the box edges.
+// Lines that do not fit are cut at the box edge.
+//
+// The text is rasterised at the stage's content scale (sharp at 1.5x and 2x)
+// when text, format, size or scale change, never per frame; a colour change
+// only retints.
+class TextField : public DisplayObject {
+public:
+    static constexpr float kGutter = 2.0f;
+
+    TextField(float width, float height, std::string text = "", std::string fontFamily = "Verdana",
+              float fontSize = 12.0f, std::uint32_t color = 0x000000, bool bold = false);
+
+    const std::string& text() const { return text_; }
+    void setText(std::string text);
+    const std::string& fontFamily() const { return fontFamily_; }
+    void setFontFamily(std::string family);
+    float fontSize() const { return fontSize_; }
+    void setFontSize(float size);
+    std::uint32_t color() const { return color_; }
+    void setColor(std::uint32_t rgb);
+    bool bold() const { return bold_; }
+    void setBold(bool bold);
+    HAlign hAlign() const { return hAlign_; }
+    void setHAlign(HAlign align);
+    VAlign vAlign() const { return vAlign_; }
+    void setVAlign(VAlign align);
+    bool wordWrap() const { return wordWrap_; }
+    void setWordWrap(bool wrap);
+    float leading() const { return leading_; }
+    void setLeading(float points);
+
+    void setWidth(float value) override;
+    void setHeight(float value) override;
+    void setSize(float width, float height);
+
+    // Where the drawn text lies, in the field's own points (empty at the
+    // aligned origin when there is no text).
+    Rectangle textBounds();
+    // The lines as laid out (for tests and measuring).
+    std::vector<std::string> lines();
+
+    void render(RenderSupport& support) override;
+    void dispose() override;
+
+    // How many times the text was rasterised (tests, benchmarks).
+    int rasterisations() const { return rasterisations_; }
+
+    // The scale used for fields not on a stage (the framework sets it).
+    static void setDefaultContentScaleFactor(float scale);
+    static float defaultContentScaleFactor();
+
+protected:
+    Rectangle localBounds() const override { return {0, 0, width_, height_}; }
+
+private:
+    struct Line {
+        std::string text;
+        int x = 0;
+        int y = 0;
+        int width = 0;
+    };
+
+    float contentScale() const;
+    void formatChanged();
+    void layout(float scale);
+    void rasterise(float scale);
+
+    float width_;
+    float height_;
+    std::string text_;
+    std::string fontFamily_;
+    float fontSize_;
+    std::uint32_t color_;
+    bool bold_;
+    HAlign hAlign_ = HAlign::Center;
+    VAlign vAlign_ = VAlign::Center;
+    bool wordWrap_ = true;
+    float leading_ = 0.0f;
+
+    bool layoutValid_ = false;
+    float layoutScale_ = 0.0f;
+    std::vector<Line> lines_;
+    int lineHeight_ = 0;
+    Rectangle boundsPx_;
+
+    bool rasterValid_ = false;
+    float rasterScale_ = 0.0f;
+    TexturePtr texture_;
+    Rectangle textureRect_;
+    int rasterisations_ = 0;
+};
+
+} // namespace kwibo::platform

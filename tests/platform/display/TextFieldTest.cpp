@@ -1,0 +1,125 @@
+#include "DisplayTestSupport.h"
+
+#include "platform/debug/DebugCapture.h"
+#include "platform/display/HeadlessHarness.h"
+#include "platform/display/TextField.h"
+
+#include <gtest/gtest.h>
+
+namespace kwibo::platform {
+namespace {
+
+class TextFieldTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::registerTestFonts();
+        TextField::setDefaultContentScaleFactor(1.0f);
+    }
+};
+
+TEST_F(TextFieldTest, WrapsAtTheFieldWidthAndBreaksLongWords)
+{
+    TextField t(120, 200, "one two three four five six seven eight", FontRegistry::kAppFamily, 16);
+    const auto lines = t.lines();
+    ASSERT_GT(lines.size(), 1u);
+    std::string joined;
+    for (const auto& l : lines) {
+        EXPECT_FALSE(l.empty());
+        EXPECT_NE(l.back(), ' ');
+        joined += (joined.empty() ? "" : " ") + l;
+    }
+    EXPECT_EQ(joined, "one two three four five six seven eight");
+    EXPECT_LE(t.textBounds().width, 120.0f - 2 * TextField::kGutter);
+
+    t.setWordWrap(false);
+    EXPECT_EQ(t.lines().size(), 1u);
+
+    TextField word(40, 100, "Wrocławskiegoooooo", FontRegistry::kAppFamily, 16);
+    EXPECT_GT(word.lines().size(), 1u);
+    TextField breaks(300, 100, "a\nb\r\nc", FontRegistry::kAppFamily, 16);
+    EXPECT_EQ(breaks.lines(), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST_F(TextFieldTest, BoundsFollowAlignmentAndLeading)
+{
+    TextField t(200, 100, "Zażółć", FontRegistry::kAppFamily, 20);
+    t.setHAlign(HAlign::Left);
+    t.setVAlign(VAlign::Top);
+    const Rectangle topLeft = t.textBounds();
+    EXPECT_FLOAT_EQ(topLeft.x, TextField::kGutter);
+    EXPECT_FLOAT_EQ(topLeft.y, TextField::kGutter);
+    EXPECT_GT(topLeft.width, 30.0f);
+    EXPECT_GT(topLeft.height, 15.0f);
+
+    t.setHAlign(HAlign::Right);
+    EXPECT_NEAR(t.textBounds().right(), 200.0f - TextField::kGutter, 1.0f);
+    t.setHAlign(HAlign::Center);
+    t.setVAlign(VAlign::Center);
+    const Rectangle mid = t.textBounds();
+    EXPECT_NEAR(mid.x + mid.width / 2, 100.0f, 1.0f);
+    EXPECT_NEAR(mid.y + mid.height / 2, 50.0f, 1.0f);
+    EXPECT_FLOAT_EQ(mid.width, topLeft.width);
+
+    t.setText("a\nb");
+    const float twoLines = t.textBounds().height;
+    t.setLeading(6);
+    EXPECT_NEAR(t.textBounds().height, twoLines + 6, 0.01);
+
+    t.setText("");
+    EXPECT_TRUE(t.textBounds().isEmpty());
+}
+
+TEST_F(TextFieldTest, DrawsPolishTextSharplyAtTheStageScaleAndOnlyRasterisesOnChange)
+{
+    HeadlessHarness::Options o;
+    o.pixelWidth = 300;
+    o.pixelHeight = 100;
+    o.contentScale = 2.0f;
+    o.stageColor = 0xFFFFFF;
+    HeadlessHarness h(o);
+    auto* t = h.stage().emplaceChild<TextField>(150, 50, "ŁÓDŹ żółw", FontRegistry::kAppFamily, 20, 0x000000, true);
+    h.step();
+    EXPECT_EQ(t->rasterisations(), 1);
+    const Rectangle b = t->textBounds();
+    // Some dark pixel inside the text bounds, none outside.
+    const Bitmap frame = h.lastFrame();
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x) {
+            if ((frame.getPixel32(x, y) & 0xFF) < 128) {
+                const bool in = b.contains(x / 2.0f, y / 2.0f);
+                (in ? inside : outside)++;
+            }
+        }
+    }
+    EXPECT_GT(inside, 100);
+    EXPECT_EQ(outside, 0);
+
+    h.advance(1.0);
+    t->setColor(0xFF0000); // retinted, not rasterised
+    h.advance(1.0);
+    EXPECT_EQ(t->rasterisations(), 1);
+    t->setText("inny tekst");
+    h.step();
+    EXPECT_EQ(t->rasterisations(), 2);
+}
+
+TEST_F(TextFieldTest, UnknownFamiliesFallBackWithOneDebugLine)
+{
+    DebugCapture debug;
+    TextField a(100, 40, "x", "NoSuchFontAtAll", 12);
+    TextField b(100, 40, "y", "NoSuchFontAtAll", 12);
+    EXPECT_FALSE(a.textBounds().isEmpty());
+    EXPECT_FALSE(b.textBounds().isEmpty());
+    int mentions = 0;
+    for (const auto& l : debug.lines()) {
+        mentions += l.find("NoSuchFontAtAll") != std::string::npos;
+    }
+    EXPECT_EQ(mentions, 1);
+    EXPECT_FALSE(FontRegistry::registerFont("Missing", false, "/no/such/file.ttf"));
+}
+
+} // namespace
+} // namespace kwibo::platform
