@@ -1,0 +1,57 @@
+#include "app/context/AppContext.h"
+
+#include "app/controller/LoginCommand.h"
+#include "app/controller/LogoutCommand.h"
+#include "app/controller/RequestCategoriesCommand.h"
+#include "app/controller/RequestChildrenCommand.h"
+#include "app/controller/RequestResultsCommand.h"
+#include "app/controller/SubmitRewardCommand.h"
+#include "app/controller/VersionCheckCommand.h"
+#include "app/model/account/AccountModel.h"
+#include "app/model/children/ChildrenModel.h"
+#include "app/model/constants/EventConstants.h"
+#include "app/model/reward/RewardModel.h"
+#include "app/model/service/IWebService.h"
+#include "app/model/service/IWebServiceParser.h"
+#include "app/model/service/WebService.h"
+#include "app/model/service/WebServiceParser.h"
+#include "app/model/versioncheck/VersionCheckModel.h"
+
+namespace kwibo {
+
+AppContext::AppContext(platform::EventDispatcher& contextView, platform::ViewTree& viewTree, bool autoStartup)
+    : Context(contextView, viewTree, autoStartup)
+{}
+
+void AppContext::startup()
+{
+    // Built on first use, so the order here has no visible effect; every
+    // mapping exists before the first view or request arrives.
+    injector().mapSingleton<AccountModel>();
+    injector().mapSingleton<VersionCheckModel>();
+    injector().mapSingleton<ChildrenModel>();
+    injector().mapSingleton<RewardModel>();
+
+    injector().mapSingletonOf<IWebService, WebService>();
+    injector().mapSingletonOf<IWebServiceParser, WebServiceParser>();
+
+    // Views to mediators: the thirteen screen pairs (NavigatorView,
+    // LoginView, MeterView, CategoriesView, ResultsView, ResultDetailsView,
+    // SideMenuView, AddChildView, MySubscriptionsView, SettingsView,
+    // ExplanationView, ForgotPasswordView, CouponCreateView, each with its
+    // mediator) are mapped here with mediatorMap().mapView once the screens
+    // exist.
+    // TODO(screens): map the thirteen view-to-mediator pairs.
+
+    commandMap().mapEvent<LoginCommand>(EventConstants::LOGIN);
+    commandMap().mapEvent<LogoutCommand>(EventConstants::LOGOUT);
+    commandMap().mapEvent<VersionCheckCommand>(EventConstants::VERSION_CHECK);
+    commandMap().mapEvent<RequestChildrenCommand>(EventConstants::REQUEST_CHILDREN);
+    commandMap().mapEvent<RequestCategoriesCommand>(EventConstants::REQUEST_CATEGORIES);
+    commandMap().mapEvent<RequestResultsCommand>(EventConstants::REQUEST_RESULTS);
+    commandMap().mapEvent<SubmitRewardCommand>(EventConstants::SUBMIT_REWARD);
+
+    Context::startup();
+}
+
+} // namespace kwibo

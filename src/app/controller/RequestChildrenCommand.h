@@ -1,0 +1,20 @@
+#pragma once
+
+#include "app/model/service/IWebService.h"
+#include "platform/framework/Command.h"
+
+#include <memory>
+
+namespace kwibo {
+
+// On "REQUEST_CHILDREN".
+class RequestChildrenCommand : public platform::Command {
+public:
+    std::shared_ptr<IWebService> webService;
+    void execute() override;
+
+protected:
+    void injectDependencies(platform::Injector& injector) override;
+};
+
+} // namespace kwibo

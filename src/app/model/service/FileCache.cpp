@@ -1,0 +1,214 @@
+#include "app/model/service/FileCache.h"
+
+#include "platform/debug/DebugConsole.h"
+#include "platform/files/Directories.h"
+#include "platform/files/FileSystem.h"
+#include "platform/text/NumberReader.h"
+
+#include <utility>
+
+namespace kwibo {
+
+using platform::DebugConsole;
+using platform::FileSystem;
+
+namespace {
+
+struct CacheState {
+    bool located = false;
+    std::optional<std::filesystem::path> root;
+    FileCache::NowFunction now;
+};
+
+CacheState& state()
+{
+    static CacheState s;
+    return s;
+}
+
+std::int64_t presentMs()
+{
+    auto& now = state().now;
+    return now ? now() : FileSystem::nowMs();
+}
+
+// The app's own keys are digits and hyphens; anything that could leave the
+// cache folder is refused.
+bool validKey(const std::string& id)
+{
+    if (!FileSystem::isPlainName(id)) {
+        DebugConsole::line("FileCache: refused a key that is not a plain folder name");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<std::filesystem::path> FileCache::LOCATION()
+{
+    auto& s = state();
+    if (!s.located) {
+        s.located = true;
+        auto storage = platform::Directories::storageDirectory();
+        if (storage) {
+            s.root = storage.value() / "cache";
+        } else {
+            DebugConsole::line("FileCache: no storage directory: " + storage.error());
+            s.root.reset();
+        }
+    }
+    return s.root;
+}
+
+void FileCache::resetLocation()
+{
+    state().located = false;
+    state().root.reset();
+}
+
+void FileCache::setNow(NowFunction now)
+{
+    state().now = std::move(now);
+}
+
+std::optional<std::filesystem::path> FileCache::entryFile(const std::string& id, int maxAge,
+                                                          const std::string& extension)
+{
+    if (!validKey(id)) {
+        return std::nullopt;
+    }
+    const std::string name = std::to_string(maxAge) + extension;
+    if (!FileSystem::isPlainName(name)) {
+        DebugConsole::line("FileCache: refused an extension that is not part of a plain file name");
+        return std::nullopt;
+    }
+    auto root = LOCATION();
+    if (!root) {
+        return std::nullopt;
+    }
+    const auto folder = *root / id;
+    if (auto made = FileSystem::createDirectories(folder); !made) {
+        DebugConsole::line("FileCache: write skipped: " + made.error());
+        return std::nullopt;
+    }
+    return folder / name;
+}
+
+bool FileCache::writeToCache(const std::string& id, int maxAge, std::string_view data)
+{
+    auto file = entryFile(id, maxAge, "");
+    if (!file) {
+        return false;
+    }
+    if (auto written = FileSystem::writeText(*file, data); !written) {
+        DebugConsole::line("FileCache: write skipped: " + written.error());
+        return false;
+    }
+    return true;
+}
+
+bool FileCache::writeBytesToCache(const std::string& id, int maxAge, std::span<const std::uint8_t> data,
+                                  const std::string& extension)
+{
+    auto file = entryFile(id, maxAge, extension);
+    if (!file) {
+        return false;
+    }
+    if (auto written = FileSystem::writeBytes(*file, data); !written) {
+        DebugConsole::line("FileCache: write skipped: " + written.error());
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::filesystem::path> FileCache::validEntry(const std::string& id, const std::string& extension)
+{
+    if (!validKey(id)) {
+        return std::nullopt;
+    }
+    auto root = LOCATION();
+    if (!root) {
+        return std::nullopt;
+    }
+    const auto folder = *root / id;
+    if (!FileSystem::isDirectory(folder)) {
+        return std::nullopt;
+    }
+    auto names = FileSystem::list(folder);
+    if (!names || names->empty()) {
+        return std::nullopt;
+    }
+    // Only the first file of the listing decides.
+    const std::string& name = names->front();
+    const auto file = folder / name;
+
+    std::int64_t lifetimeSeconds = 0;
+    if (extension.empty()) {
+        lifetimeSeconds = platform::NumberReader::toInt32(name);
+    } else if (name.size() >= extension.size() &&
+               name.compare(name.size() - extension.size(), extension.size(), extension) == 0) {
+        lifetimeSeconds =
+            platform::NumberReader::toInt32(std::string_view(name).substr(0, name.size() - extension.size()));
+    }
+    auto created = FileSystem::creationTimeMs(file);
+    if (!created) {
+        // Gone between the listing and now: a miss.
+        return std::nullopt;
+    }
+    const std::int64_t age = presentMs() - created.value();
+    if (lifetimeSeconds * 1000 > age) {
+        return file;
+    }
+    if (auto removed = FileSystem::remove(file); !removed) {
+        DebugConsole::line("FileCache: could not delete an expired entry: " + removed.error());
+    }
+    return std::nullopt;
+}
+
+bool FileCache::removeFromCache(const std::string& id)
+{
+    if (!validKey(id)) {
+        return false;
+    }
+    auto root = LOCATION();
+    if (!root || !FileSystem::exists(*root / id)) {
+        return false;
+    }
+    if (auto removed = FileSystem::remove(*root / id); !removed) {
+        DebugConsole::line("FileCache: could not delete an entry: " + removed.error());
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> FileCache::readFromCache(const std::string& id)
+{
+    auto file = validEntry(id, "");
+    if (!file) {
+        return std::nullopt;
+    }
+    auto text = FileSystem::readText(*file);
+    if (!text) {
+        DebugConsole::line("FileCache: read failed: " + text.error());
+        return std::nullopt;
+    }
+    return std::move(text).toOptional();
+}
+
+std::optional<std::vector<std::uint8_t>> FileCache::readBytesFromCache(const std::string& id,
+                                                                       const std::string& extension)
+{
+    auto file = validEntry(id, extension);
+    if (!file) {
+        return std::nullopt;
+    }
+    auto bytes = FileSystem::readBytes(*file);
+    if (!bytes) {
+        DebugConsole::line("FileCache: read failed: " + bytes.error());
+        return std::nullopt;
+    }
+    return std::move(bytes).toOptional();
+}
+
+} // namespace kwibo

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kwibo {
+
+// Data kept on disk for a lifetime the writer gives, in the private storage
+// directory's "cache" folder: one folder per key, holding a file named by the
+// lifetime in seconds (plus an extension for byte entries). An entry is valid
+// while its lifetime exceeds its file's age; an expired one is deleted when
+// read. Every failure reads as a miss or skips the write: callers then fetch
+// afresh.
+class FileCache {
+public:
+    static constexpr const char* JPEG_EXTENSION = ".jpeg";
+
+    using NowFunction = std::function<std::int64_t()>;
+
+    // True when stored. A key must be one plain folder name.
+    static bool writeToCache(const std::string& id, int maxAge, std::string_view data);
+    static std::optional<std::string> readFromCache(const std::string& id);
+
+    static bool writeBytesToCache(const std::string& id, int maxAge, std::span<const std::uint8_t> data,
+                                  const std::string& extension = "");
+    static std::optional<std::vector<std::uint8_t>> readBytesFromCache(const std::string& id,
+                                                                       const std::string& extension = "");
+
+    // Deletes the key's folder and everything in it (an entry found
+    // unusable); true when something was deleted.
+    static bool removeFromCache(const std::string& id);
+
+    // The root, worked out on first use; none when the storage directory is
+    // unavailable.
+    static std::optional<std::filesystem::path> LOCATION();
+
+    // Test seams: forget the root so the next use works it out again (after
+    // the storage directory was replaced), and replace the present time in
+    // milliseconds since the epoch (empty restores the wall clock).
+    static void resetLocation();
+    static void setNow(NowFunction now);
+
+private:
+    // The valid entry's file, or none; deletes an expired first file.
+    static std::optional<std::filesystem::path> validEntry(const std::string& id, const std::string& extension);
+    static std::optional<std::filesystem::path> entryFile(const std::string& id, int maxAge,
+                                                          const std::string& extension);
+};
+
+} // namespace kwibo

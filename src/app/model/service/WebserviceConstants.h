@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace kwibo {
+
+// Where the web API and the avatar images live, per market. The hosts are
+// build settings (ServiceSettings.cmake); the market is the stored one.
+class WebserviceConstants {
+public:
+    static const char* const KWIBO_API_URL_NL;
+    static const char* const KWIBO_API_URL_US;
+    static const char* const KWIBO_API_URL_PL;
+
+    static constexpr const char* KWIBO_API_LOGIN_METHOD = "login";
+    static constexpr const char* KWIBO_API_LOGOUT_METHOD = "logoff";
+    static constexpr const char* KWIBO_API_CHECKVERSION_METHOD = "ordavel/version";
+    static constexpr const char* KWIBO_API_CHILDREN_METHOD = "ordavel/children/list";
+    static constexpr const char* KWIBO_API_CATEGORIES_METHOD = "ordavel/children/{0}/details";
+    static constexpr const char* KWIBO_API_RESULTS_METHOD = "ordavel/children/{0}/gamecategory/{1}/details";
+    static constexpr const char* KWIBO_API_REWARD_CHILD_METHOD = "ordavel/children/{0}/reward";
+
+    static const char* const KWIBO_API_AVATAR_URL_NL;
+    static const char* const KWIBO_API_AVATAR_URL_US;
+    static const char* const KWIBO_API_AVATAR_URL_PL;
+
+    // The avatar URL template ("{0}" child id, "{1}" edge in pixels) of the
+    // stored market; "us" for any other market and for none.
+    static std::string getAvatarURL();
+
+    // The API base URL of the stored market, read afresh at every call; "us"
+    // for any other market and for none.
+    static std::string getAPIURL();
+    // The same for a given market text.
+    static std::string apiURLForMarket(const std::optional<std::string>& market);
+    static std::string avatarURLForMarket(const std::optional<std::string>& market);
+
+    // Test seam: while set, getAPIURL gives this base URL whatever the
+    // market (tests point the client at a loopback server). None restores
+    // the build's hosts.
+    static void setAPIURLOverride(std::optional<std::string> baseURL);
+};
+
+} // namespace kwibo

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app/model/constants/Constants.h"
+
+#include <concepts>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kwibo {
+
+// Anything with a position and a size: display objects, and fakes in tests.
+template <typename T>
+concept Placeable = requires(T& object)
+{
+    {
+        object.width()
+        } -> std::convertible_to<double>;
+    {
+        object.height()
+        } -> std::convertible_to<double>;
+    object.setX(0.0f);
+    object.setY(0.0f);
+};
+
+// Shared helpers: design lengths to stage points, centring on the stage, the
+// encrypted settings store and the Android test.
+class Utils {
+public:
+    // A design length of the 320 x 480 layout in stage points: the extra
+    // pixels measured against the full screen, cut toward zero.
+    static int scaleWidth(int value);
+    static int scaleHeight(int value);
+
+    template <Placeable T> static void center(T& object)
+    {
+        centerX(object);
+        object.setY(static_cast<float>(centeredPosition(Constants::stageHeight(), object.height())));
+    }
+
+    template <Placeable T> static void centerX(T& object)
+    {
+        object.setX(static_cast<float>(centeredPosition(Constants::stageWidth(), object.width())));
+    }
+
+    // Half the stage minus half the object, each half the whole-number half
+    // (rounded down) of the length cut to a whole number.
+    static int centeredPosition(int stageLength, double objectLength);
+
+    // Texts are stored as their UTF-8 bytes alone; an absent key reads none.
+    static void saveEncryptedString(std::string_view key, std::string_view text);
+    static std::optional<std::string> loadEncryptedString(std::string_view key);
+    // One byte, 1 or 0; an absent key reads false.
+    static void saveEncryptedBoolean(std::string_view key, bool value);
+    static bool loadEncryptedBoolean(std::string_view key);
+
+    static bool isAndroid();
+};
+
+} // namespace kwibo

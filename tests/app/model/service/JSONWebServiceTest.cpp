@@ -1,0 +1,157 @@
+#include "app/model/service/JSONWebService.h"
+
+#include "app/model/service/ServiceTestServer.h"
+#include "support/SilentListener.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace kwibo;
+using platform::HttpHeaders;
+
+namespace {
+
+TEST(JSONWebServiceMaxAge, HeadersTable)
+{
+    const struct {
+        HttpHeaders headers;
+        int expected;
+    } cases[] = {
+        {{{"Cache-Control", "max-age=600"}}, 600},
+        {{{"Cache-Control", "public, max-age=3600"}}, 3600},
+        {{{"Cache-Control", "private, max-age=0"}}, 0},
+        {{{"Cache-Control", "max-age=600, private"}}, 0},
+        {{{"Cache-Control", "max-age=600  \t"}}, 600},
+        {{{"Cache-Control", "max-age="}}, 0},
+        {{{"Cache-Control", "max-age=12.9"}}, 12},
+        {{{"Cache-Control", "max-age=-7.5"}}, -7},
+        {{{"Cache-Control", "max-age=4294967896"}}, 600},
+        {{{"Cache-Control", "max-age=0x10"}}, 0},
+        {{{"Cache-Control", "max-age=60"}, {"Cache-Control", "no-cache"}}, 60},
+        {{{"Cache-Control", "max-age=60"}, {"Cache-Control", "s-maxage=600"}}, 60},
+        {{{"Cache-Control", "max-age=60"}, {"Cache-Control", "Max-Age=600"}}, 60},
+        {{{"Cache-Control", "max-age=60"}, {"cache-control", "max-age=600"}}, 60},
+        {{{"Cache-Control", "max-age=60"}, {"Cache-Control", "max-age=5"}}, 5},
+        {{{"Cache-Control", "max-age=60"}, {"Cache-Control", "max-age=oops"}}, 0},
+        {{{"Cache-Control", "max-age=1 max-age=2"}}, 0},
+        {{{"Expires", "max-age=600"}}, 0},
+        {{}, 0},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        for (const auto& [name, value] : c.headers) {
+            shown += name + ": " + value + "; ";
+        }
+        EXPECT_EQ(JSONWebService::maxAgeFromHeaders(c.headers), c.expected) << shown;
+    }
+}
+
+// What one transport reported, in order.
+struct Reports {
+    std::vector<std::string> events;
+    int status = -1;
+    int maxAge = -1;
+    std::string body;
+    int id = -1;
+
+    bool ended() const
+    {
+        return !events.empty() &&
+               (events.back() == "complete" || events.back() == "ioError" || events.back() == "securityError");
+    }
+};
+
+class JSONWebServiceTest : public kwibo::testing::ServiceServerTest {
+protected:
+    std::shared_ptr<JSONWebService> send(int id, const std::string& url,
+                                         const std::optional<platform::FormFields>& fields = std::nullopt)
+    {
+        auto transport = std::make_shared<JSONWebService>(id);
+        transport->jsonWebServiceHttpStatus.add([this](platform::HttpStatusEvent& e, int callId) {
+            reports_.events.push_back("status");
+            reports_.status = e.status();
+            reports_.id = callId;
+        });
+        transport->jsonWebServiceCompleteSignal.add([this](platform::HttpCompleteEvent& e, int callId, int maxAge) {
+            reports_.events.push_back("complete");
+            reports_.body = e.text();
+            reports_.maxAge = maxAge;
+            reports_.id = callId;
+        });
+        transport->jsonWebServiceIOErrorSignal.add(
+            [this](platform::HttpErrorEvent&, int) { reports_.events.push_back("ioError"); });
+        transport->jsonWebServiceSecurityErrorSignal.add(
+            [this](platform::HttpErrorEvent&, int) { reports_.events.push_back("securityError"); });
+        transport->sendPostRequestWithURLVariables(url, fields);
+        return transport;
+    }
+
+    Reports reports_;
+};
+
+TEST_F(JSONWebServiceTest, PostWithoutFieldsHasNoBodyAndCompletesWithMaxAgeZero)
+{
+    server_.reply("POST", "/logoff", {200, {}, "{\"statusCode\":0}", "application/json"});
+    auto transport = send(2, server_.url("/logoff"));
+    ASSERT_TRUE(pumpUntil([&] { return reports_.ended(); }));
+    EXPECT_EQ(reports_.events, (std::vector<std::string>{"status", "complete"}));
+    EXPECT_EQ(reports_.status, 200);
+    EXPECT_EQ(reports_.id, 2);
+    EXPECT_EQ(reports_.maxAge, 0);
+    EXPECT_EQ(reports_.body, "{\"statusCode\":0}");
+    EXPECT_EQ(transport->loader()->data, reports_.body);
+    EXPECT_EQ(transport->loader()->currentURLRequest.url, server_.url("/logoff"));
+
+    auto requests = server_.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "POST");
+    EXPECT_EQ(requests[0].body, "");
+}
+
+TEST_F(JSONWebServiceTest, FormFieldsAndTheLastMaxAgeOfTheReplyGoThrough)
+{
+    server_.reply("POST", "/login",
+                  {403, {{"Cache-Control", "max-age=60"}, {"Cache-Control", "no-store"}}, "{}", "application/json"});
+    auto transport = send(1, server_.url("/login"), platform::FormFields{{"username", "a b&c"}, {"password", "p=1"}});
+    ASSERT_TRUE(pumpUntil([&] { return reports_.ended(); }));
+    EXPECT_EQ(reports_.events, (std::vector<std::string>{"status", "complete"}));
+    EXPECT_EQ(reports_.status, 403);
+    EXPECT_EQ(reports_.maxAge, 60);
+    EXPECT_EQ(transport->maxAge(), 60);
+    auto requests = server_.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].formFields(),
+              (std::vector<std::pair<std::string, std::string>>{{"username", "a b&c"}, {"password", "p=1"}}));
+}
+
+TEST_F(JSONWebServiceTest, NoResponseReportsStatusZeroThenTheIOError)
+{
+    auto transport =
+        send(4, "https://127.0.0.1:" + std::to_string(kwibo::testing::SilentListener::closedPort()) + "/x");
+    ASSERT_TRUE(pumpUntil([&] { return reports_.ended(); }));
+    EXPECT_EQ(reports_.events, (std::vector<std::string>{"status", "ioError"}));
+    EXPECT_EQ(reports_.status, 0);
+    EXPECT_TRUE(transport->isFinished());
+}
+
+TEST_F(JSONWebServiceTest, UntrustedCertificateReportsTheSecurityError)
+{
+    useClient(certs_->otherCaFile());
+    auto transport = send(3, server_.url("/ordavel/version"));
+    ASSERT_TRUE(pumpUntil([&] { return reports_.ended(); }));
+    EXPECT_EQ(reports_.events, (std::vector<std::string>{"status", "securityError"}));
+}
+
+TEST_F(JSONWebServiceTest, ListenerMayDropTheTransportOnItsLastEvent)
+{
+    server_.reply("POST", "/x", {200, {}, "{}", "application/json"});
+    auto transport = send(5, server_.url("/x"));
+    transport->jsonWebServiceCompleteSignal.add([&](platform::HttpCompleteEvent&, int, int) { transport.reset(); });
+    ASSERT_TRUE(pumpUntil([&] { return transport == nullptr; }));
+    EXPECT_EQ(reports_.events.back(), "complete");
+}
+
+} // namespace

@@ -1,0 +1,78 @@
+#include "app/model/service/WebserviceConstants.h"
+
+#include "platform/store/EncryptedStore.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+using namespace kwibo;
+
+namespace {
+
+class WebserviceConstantsTest : public ::testing::Test {
+protected:
+    void SetUp() override { platform::EncryptedStore::setShared(platform::EncryptedStore::inMemory()); }
+    void TearDown() override
+    {
+        WebserviceConstants::setAPIURLOverride(std::nullopt);
+        platform::EncryptedStore::setShared(nullptr);
+    }
+};
+
+TEST_F(WebserviceConstantsTest, StoredMarketSelectsHostsAndEveryOtherMarketGetsUs)
+{
+    struct Case {
+        std::optional<std::string> market;
+        const char* api;
+        const char* avatar;
+    };
+    const Case cases[] = {
+        {"nl", WebserviceConstants::KWIBO_API_URL_NL, WebserviceConstants::KWIBO_API_AVATAR_URL_NL},
+        {"us", WebserviceConstants::KWIBO_API_URL_US, WebserviceConstants::KWIBO_API_AVATAR_URL_US},
+        {"pl", WebserviceConstants::KWIBO_API_URL_PL, WebserviceConstants::KWIBO_API_AVATAR_URL_PL},
+        {"de", WebserviceConstants::KWIBO_API_URL_US, WebserviceConstants::KWIBO_API_AVATAR_URL_US},
+        {"NL", WebserviceConstants::KWIBO_API_URL_US, WebserviceConstants::KWIBO_API_AVATAR_URL_US},
+        {"", WebserviceConstants::KWIBO_API_URL_US, WebserviceConstants::KWIBO_API_AVATAR_URL_US},
+    };
+    EXPECT_EQ(WebserviceConstants::getAPIURL(), WebserviceConstants::KWIBO_API_URL_US) << "no stored market";
+    EXPECT_EQ(WebserviceConstants::getAvatarURL(), WebserviceConstants::KWIBO_API_AVATAR_URL_US);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(*c.market);
+        platform::EncryptedStore::shared().setItem("COUNTRY", *c.market);
+        EXPECT_EQ(WebserviceConstants::getAPIURL(), c.api);
+        EXPECT_EQ(WebserviceConstants::getAvatarURL(), c.avatar);
+    }
+}
+
+TEST_F(WebserviceConstantsTest, HostsAreDistinctAndWellFormed)
+{
+    for (const char* api : {WebserviceConstants::KWIBO_API_URL_NL, WebserviceConstants::KWIBO_API_URL_US,
+                            WebserviceConstants::KWIBO_API_URL_PL}) {
+        const std::string url = api;
+        EXPECT_EQ(url.rfind("https://", 0), 0u) << url;
+        EXPECT_EQ(url.back(), '/') << url;
+    }
+    for (const char* avatar :
+         {WebserviceConstants::KWIBO_API_AVATAR_URL_NL, WebserviceConstants::KWIBO_API_AVATAR_URL_US,
+          WebserviceConstants::KWIBO_API_AVATAR_URL_PL}) {
+        const std::string url = avatar;
+        EXPECT_EQ(url.rfind("http://", 0), 0u) << url;
+        EXPECT_NE(url.find("/avatar/{0}/{1}"), std::string::npos) << url;
+    }
+    EXPECT_STRNE(WebserviceConstants::KWIBO_API_URL_NL, WebserviceConstants::KWIBO_API_URL_US);
+    EXPECT_STRNE(WebserviceConstants::KWIBO_API_URL_PL, WebserviceConstants::KWIBO_API_URL_US);
+}
+
+TEST_F(WebserviceConstantsTest, OverrideRedirectsEveryMarketUntilCleared)
+{
+    platform::EncryptedStore::shared().setItem("COUNTRY", "nl");
+    WebserviceConstants::setAPIURLOverride("https://127.0.0.1:1/");
+    EXPECT_EQ(WebserviceConstants::getAPIURL(), "https://127.0.0.1:1/");
+    EXPECT_EQ(WebserviceConstants::getAvatarURL(), WebserviceConstants::KWIBO_API_AVATAR_URL_NL);
+    WebserviceConstants::setAPIURLOverride(std::nullopt);
+    EXPECT_EQ(WebserviceConstants::getAPIURL(), WebserviceConstants::KWIBO_API_URL_NL);
+}
+
+} // namespace
