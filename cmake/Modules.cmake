@@ -33,7 +33,8 @@ function(kwibo_platform_module name)
 endfunction()
 
 # kwibo_test(NAME LINK target... [SOURCES file...])
-# One GoogleTest executable, registered with CTest test by test.
+# One GoogleTest executable, registered with CTest test by test; every one
+# runs on SDL's headless drivers (tests/TestEnvironment.cpp).
 function(kwibo_test name)
   cmake_parse_arguments(T "" "" "LINK;SOURCES" ${ARGN})
   if(NOT T_SOURCES)
@@ -42,10 +43,9 @@ function(kwibo_test name)
   if(NOT T_SOURCES)
     return()
   endif()
-  add_executable(test_${name} ${T_SOURCES})
+  add_executable(test_${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/TestEnvironment.cpp)
   target_link_libraries(test_${name} PRIVATE ${T_LINK} kwibo_options GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(test_${name} PRIVATE KWIBO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                                   KWIBO_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT
-                       "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;SDL_RENDER_DRIVER=software")
+  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60)
 endfunction()
