@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/display/Bitmap.h"
+#include "platform/media/BitmapDecodeJob.h"
+#include "platform/signals/Connection.h"
+#include "platform/signals/Trackable.h"
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace kwibo::platform {
+
+class FrameClock;
+
+// Turns image file bytes (PNG, JPEG, GIF, BMP) into bitmaps on later frames:
+// decode() queues the bytes and returns at once; each frame decodes what was
+// queued before it and sends each job's event. Bytes are untrusted: the size
+// the header claims is checked before anything is decoded.
+class BitmapDecoder : public Trackable {
+public:
+    static constexpr int kMaxSide = 4096;
+
+    explicit BitmapDecoder(FrameClock& clock);
+    BitmapDecoder(const BitmapDecoder&) = delete;
+    BitmapDecoder& operator=(const BitmapDecoder&) = delete;
+    ~BitmapDecoder() override;
+
+    std::shared_ptr<BitmapDecodeJob> decode(std::vector<std::uint8_t> bytes);
+    std::size_t numPending() const { return pending_.size(); }
+
+    // The same checks and decoding, now. An empty bitmap and `error` set on failure.
+    static Bitmap decodeNow(std::span<const std::uint8_t> bytes, std::string& error);
+
+private:
+    void onFrame(double seconds);
+
+    std::deque<std::shared_ptr<BitmapDecodeJob>> pending_;
+    Connection frame_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+} // namespace kwibo::platform

@@ -1,0 +1,95 @@
+#include "platform/media/PngEncoder.h"
+
+#include "platform/debug/DebugConsole.h"
+#include "platform/events/DataEvent.h"
+#include "platform/media/MediaEventType.h"
+#include "platform/time/FrameClock.h"
+
+#include <zlib.h>
+
+#include <chrono>
+#include <vector>
+
+namespace kwibo::platform {
+
+namespace {
+
+int zlibLevel(PngCompression level)
+{
+    switch (level) {
+    case PngCompression::Fast:
+        return Z_BEST_SPEED;
+    case PngCompression::Best:
+        return Z_BEST_COMPRESSION;
+    case PngCompression::Default:
+        break;
+    }
+    return Z_DEFAULT_COMPRESSION;
+}
+
+double steadyMs()
+{
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
+PngEncoder::PngEncoder(FrameClock& clock, MillisecondClock now)
+    : now_(now ? std::move(now) : MillisecondClock(steadyMs))
+{
+    frame_ = clock.onFrame().add(*this, [this](double seconds) { onFrame(seconds); });
+}
+
+PngEncoder::~PngEncoder()
+{
+    *alive_ = false;
+    frame_.disconnect();
+}
+
+std::shared_ptr<PngEncodeJob> PngEncoder::encode(const Bitmap& bitmap, double targetFrameRate)
+{
+    auto job = std::make_shared<PngEncodeJob>(bitmap, zlibLevel(compression_));
+    job->setTargetFrameRate(targetFrameRate);
+    queue_.push_back(job);
+    return job;
+}
+
+void PngEncoder::onFrame(double)
+{
+    std::vector<std::shared_ptr<PngEncodeJob>> ended;
+    const double start = now_();
+    bool first = true;
+    while (!queue_.empty()) {
+        auto job = queue_.front();
+        if (job->cancelled()) {
+            queue_.pop_front();
+            continue;
+        }
+        const double budget = job->sliceBudgetMs();
+        if (!first && now_() - start >= budget) {
+            break;
+        }
+        first = false;
+        if (!job->encodeSlice(now_, start, budget)) {
+            break;
+        }
+        queue_.pop_front();
+        ended.push_back(std::move(job));
+    }
+    // Events after the work: a listener may queue more or destroy the encoder.
+    auto alive = alive_;
+    for (auto& job : ended) {
+        if (job->failed()) {
+            DebugConsole::line(job->error());
+            job->dispatchEvent(DataEvent<std::string>(MediaEventType::IoError, job->error()));
+        } else {
+            job->dispatchEvent(Event(MediaEventType::Complete));
+        }
+        if (!*alive) {
+            return;
+        }
+    }
+}
+
+} // namespace kwibo::platform

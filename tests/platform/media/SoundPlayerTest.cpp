@@ -1,0 +1,179 @@
+#include "platform/media/SoundPlayer.h"
+
+#include "platform/debug/DebugCapture.h"
+#include "platform/files/FileSystem.h"
+#include "platform/media/Sound.h"
+#include "platform/time/FrameClock.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+namespace kwibo::platform {
+namespace {
+
+// A mono 16-bit WAV of `samples` samples at 22050 Hz.
+std::vector<std::uint8_t> wavBytes(std::uint32_t samples)
+{
+    std::vector<std::uint8_t> b;
+    auto put32 = [&b](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        }
+    };
+    auto put16 = [&b](std::uint16_t v) {
+        b.push_back(static_cast<std::uint8_t>(v));
+        b.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
+    auto tag = [&b](const char* t) {
+        for (int i = 0; i < 4; ++i) {
+            b.push_back(static_cast<std::uint8_t>(t[i]));
+        }
+    };
+    const std::uint32_t dataSize = samples * 2;
+    tag("RIFF");
+    put32(36 + dataSize);
+    tag("WAVE");
+    tag("fmt ");
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(22050);
+    put32(22050 * 2);
+    put16(2);
+    put16(16);
+    tag("data");
+    put32(dataSize);
+    for (std::uint32_t i = 0; i < samples; ++i) {
+        put16(static_cast<std::uint16_t>((i % 50) * 600));
+    }
+    return b;
+}
+
+class SoundPlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("kwibo-sound-" + std::to_string(std::random_device{}()) + "-" + std::to_string(::getpid()));
+        ASSERT_TRUE(FileSystem::createDirectories(dir_).ok());
+        // Long enough to still play while the test runs (10 s).
+        ASSERT_TRUE(FileSystem::writeBytes(dir_ / "build.wav", wavBytes(220500)).ok());
+        const std::vector<std::uint8_t> junk = {'n', 'o', 'p', 'e'};
+        ASSERT_TRUE(FileSystem::writeBytes(dir_ / "broken.wav", junk).ok());
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(SoundPlayerTest, PlaysOverlappingAndOutlivesItsHandle)
+{
+    SoundPlayer player("dummy");
+    ASSERT_TRUE(player.hasDevice()) << "the dummy audio driver opens a device";
+    FrameClock clock;
+    player.attach(clock);
+    std::string error;
+    auto sound = player.load(dir_ / "build.wav", error);
+    ASSERT_NE(sound, nullptr) << error;
+    EXPECT_EQ(sound->name(), "build");
+    EXPECT_FALSE(sound->silent());
+
+    EXPECT_TRUE(sound->play());
+    EXPECT_TRUE(sound->play());
+    EXPECT_EQ(player.numPlaying(), 2);
+
+    // A purge drops the manager's handle; the plays hold their samples.
+    sound->dispose();
+    sound.reset();
+    EXPECT_FALSE(sound);
+    clock.advanceTime(1.0 / 60.0);
+    EXPECT_EQ(player.numPlaying(), 2);
+
+    // Halting reports the ends through the mixer's callback, as a natural end would.
+    Mix_HaltChannel(-1);
+    EXPECT_EQ(player.numPlaying(), 2) << "freed on the app thread, at the next poll";
+    clock.advanceTime(1.0 / 60.0);
+    EXPECT_EQ(player.numPlaying(), 0);
+}
+
+TEST_F(SoundPlayerTest, ManyPlaysGrowTheChannels)
+{
+    SoundPlayer player("dummy");
+    ASSERT_TRUE(player.hasDevice());
+    std::string error;
+    auto sound = player.load(dir_ / "build.wav", error);
+    ASSERT_NE(sound, nullptr) << error;
+    DebugCapture capture;
+    int started = 0;
+    for (int i = 0; i < SoundPlayer::kMaxChannels + 3; ++i) {
+        started += sound->play() ? 1 : 0;
+    }
+    EXPECT_EQ(started, SoundPlayer::kMaxChannels);
+    EXPECT_TRUE(capture.contains("no free channel"));
+}
+
+TEST_F(SoundPlayerTest, BadFilesAreErrors)
+{
+    for (const bool withDevice : {true, false}) {
+        SCOPED_TRACE(withDevice ? "device" : "no device");
+        DebugCapture capture;
+        SoundPlayer player(withDevice ? "dummy" : "no-such-driver");
+        ASSERT_EQ(player.hasDevice(), withDevice);
+        for (const char* file : {"broken.wav", "missing.wav"}) {
+            std::string error;
+            EXPECT_EQ(player.load(dir_ / file, error), nullptr) << file;
+            EXPECT_FALSE(error.empty()) << file;
+        }
+    }
+}
+
+TEST_F(SoundPlayerTest, NoDeviceIsSilenceWithOneDebugLine)
+{
+    DebugCapture capture;
+    SoundPlayer player("no-such-driver");
+    EXPECT_FALSE(player.hasDevice());
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_TRUE(capture.contains("silent"));
+    std::string error;
+    auto sound = player.load(dir_ / "build.wav", error);
+    ASSERT_NE(sound, nullptr) << error;
+    EXPECT_TRUE(sound->silent());
+    EXPECT_FALSE(sound->play());
+    player.poll();
+    EXPECT_EQ(player.numPlaying(), 0);
+    EXPECT_EQ(capture.lines().size(), 1u);
+}
+
+TEST_F(SoundPlayerTest, SoundOutlivingItsPlayerDoesNothing)
+{
+    std::shared_ptr<Sound> sound;
+    {
+        SoundPlayer player("dummy");
+        std::string error;
+        sound = player.load(dir_ / "build.wav", error);
+        ASSERT_NE(sound, nullptr);
+        sound->play();
+    }
+    EXPECT_FALSE(sound->play());
+}
+
+TEST_F(SoundPlayerTest, SecondPlayerIsSilent)
+{
+    SoundPlayer first("dummy");
+    DebugCapture capture;
+    SoundPlayer second("dummy");
+    EXPECT_TRUE(first.hasDevice());
+    EXPECT_FALSE(second.hasDevice());
+    EXPECT_TRUE(capture.contains("in use"));
+}
+
+} // namespace
+} // namespace kwibo::platform
