@@ -10,11 +10,6 @@ namespace kwibo::platform {
 
 namespace {
 
-float sanitise(float v)
-{
-    return std::isfinite(v) && v > 0.0f ? v : 0.0f;
-}
-
 // Splits `size` into the fixed start, the stretched middle and the fixed end.
 void spans(float size, float start, float end, float out[3])
 {
@@ -34,8 +29,8 @@ void spans(float size, float start, float end, float out[3])
 } // namespace
 
 NineSliceImage::NineSliceImage(TexturePtr texture, const Rectangle& grid)
-    : texture_(std::move(texture)), grid_(grid), width_(texture_ ? texture_->width() : 0.0f),
-      height_(texture_ ? texture_->height() : 0.0f)
+    : SizedDisplayObject(texture ? texture->width() : 0.0f, texture ? texture->height() : 0.0f, 0xFFFFFF),
+      texture_(std::move(texture)), grid_(grid)
 {
     clampGrid();
 }
@@ -73,36 +68,6 @@ void NineSliceImage::setGrid(const Rectangle& grid)
     setRequiresRedraw();
 }
 
-void NineSliceImage::setColor(std::uint32_t rgb)
-{
-    rgb &= 0xFFFFFF;
-    if (rgb != color_) {
-        color_ = rgb;
-        setRequiresRedraw();
-    }
-}
-
-void NineSliceImage::setWidth(float value)
-{
-    setSize(value, height_);
-}
-
-void NineSliceImage::setHeight(float value)
-{
-    setSize(width_, value);
-}
-
-void NineSliceImage::setSize(float width, float height)
-{
-    width = sanitise(width);
-    height = sanitise(height);
-    if (width != width_ || height != height_) {
-        width_ = width;
-        height_ = height;
-        setRequiresRedraw();
-    }
-}
-
 void NineSliceImage::render(RenderSupport& support)
 {
     if (!texture_) {
@@ -115,8 +80,8 @@ void NineSliceImage::render(RenderSupport& support)
     const float halfPixel = 0.5f / texture_->scale();
     float cols[3];
     float rows[3];
-    spans(width_, grid_.x, tw - grid_.right(), cols);
-    spans(height_, grid_.y, th - grid_.bottom(), rows);
+    spans(localWidth(), grid_.x, tw - grid_.right(), cols);
+    spans(localHeight(), grid_.y, th - grid_.bottom(), rows);
     float y = 0.0f;
     for (int r = 0; r < 3; ++r) {
         float x = 0.0f;
@@ -135,7 +100,7 @@ void NineSliceImage::render(RenderSupport& support)
                     src.y += halfPixel;
                     src.height -= 2.0f * halfPixel;
                 }
-                support.drawQuad(texture_.get(), Rectangle{x, y, cols[c], rows[r]}, src, color_, 1.0f);
+                support.drawQuad(texture_.get(), Rectangle{x, y, cols[c], rows[r]}, src, color(), 1.0f);
             }
             x += cols[c];
         }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/display/DisplayObject.h"
+#include "platform/display/SizedDisplayObject.h"
 #include "platform/display/Texture.h"
 
 #include <cstdint>
@@ -12,7 +12,7 @@ namespace kwibo::platform {
 // scale). Corners keep their size, edges stretch along one axis, the centre
 // along both. setWidth/setHeight size it; narrower than its two fixed
 // columns (or rows), those shrink in proportion.
-class NineSliceImage : public DisplayObject {
+class NineSliceImage : public SizedDisplayObject {
 public:
     NineSliceImage(TexturePtr texture, const Rectangle& grid);
 
@@ -20,26 +20,14 @@ public:
     void setTexture(TexturePtr texture);
     const Rectangle& grid() const { return grid_; }
     void setGrid(const Rectangle& grid);
-    std::uint32_t color() const { return color_; }
-    void setColor(std::uint32_t rgb);
-
-    void setWidth(float value) override;
-    void setHeight(float value) override;
-    void setSize(float width, float height);
 
     void render(RenderSupport& support) override;
-
-protected:
-    Rectangle localBounds() const override { return {0, 0, width_, height_}; }
 
 private:
     void clampGrid();
 
     TexturePtr texture_;
     Rectangle grid_;
-    float width_;
-    float height_;
-    std::uint32_t color_ = 0xFFFFFF;
 };
 
 } // namespace kwibo::platform

@@ -10,11 +10,6 @@ namespace kwibo::platform {
 
 namespace {
 
-float sanitise(float v)
-{
-    return std::isfinite(v) && v > 0.0f ? v : 0.0f;
-}
-
 std::uint32_t multiply(std::uint32_t a, std::uint32_t b)
 {
     std::uint32_t out = 0;
@@ -33,7 +28,7 @@ TiledImage::TiledImage(TexturePtr texture, const Rectangle& size)
 {}
 
 TiledImage::TiledImage(TexturePtr texture, float width, float height)
-    : texture_(std::move(texture)), width_(sanitise(width)), height_(sanitise(height))
+    : SizedDisplayObject(width, height, 0xFFFFFF), texture_(std::move(texture))
 {}
 
 void TiledImage::setTexture(TexturePtr texture)
@@ -45,44 +40,14 @@ void TiledImage::setTexture(TexturePtr texture)
     }
 }
 
-void TiledImage::setColor(std::uint32_t rgb)
-{
-    rgb &= 0xFFFFFF;
-    if (rgb != color_) {
-        color_ = rgb;
-        setRequiresRedraw();
-    }
-}
-
-void TiledImage::setWidth(float value)
-{
-    setSize(value, height_);
-}
-
-void TiledImage::setHeight(float value)
-{
-    setSize(width_, value);
-}
-
-void TiledImage::setSize(float width, float height)
-{
-    width = sanitise(width);
-    height = sanitise(height);
-    if (width != width_ || height != height_) {
-        width_ = width;
-        height_ = height;
-        setRequiresRedraw();
-    }
-}
-
 void TiledImage::render(RenderSupport& support)
 {
-    if (!texture_ || texture_->disposed() || width_ <= 0.0f || height_ <= 0.0f) {
+    if (!texture_ || texture_->disposed() || localWidth() <= 0.0f || localHeight() <= 0.0f) {
         return;
     }
     if (auto uniform = texture_->uniformColor()) {
         const float a = static_cast<float>(*uniform >> 24) / 255.0f;
-        support.fillRect(Rectangle{0, 0, width_, height_}, multiply(*uniform & 0xFFFFFF, color_), a);
+        support.fillRect(Rectangle{0, 0, localWidth(), localHeight()}, multiply(*uniform & 0xFFFFFF, color()), a);
         return;
     }
     const float tw = texture_->width();
@@ -90,7 +55,7 @@ void TiledImage::render(RenderSupport& support)
     if (tw <= 0.0f || th <= 0.0f) {
         return;
     }
-    const double copies = std::ceil(width_ / tw) * std::ceil(height_ / th);
+    const double copies = std::ceil(localWidth() / tw) * std::ceil(localHeight() / th);
     if (copies > static_cast<double>(kMaxCopies)) {
         if (!warned_) {
             warned_ = true;
@@ -99,11 +64,11 @@ void TiledImage::render(RenderSupport& support)
         }
         return;
     }
-    for (float y = 0.0f; y < height_; y += th) {
-        const float h = std::min(th, height_ - y);
-        for (float x = 0.0f; x < width_; x += tw) {
-            const float w = std::min(tw, width_ - x);
-            support.drawQuad(texture_.get(), Rectangle{x, y, w, h}, Rectangle{0, 0, w, h}, color_, 1.0f);
+    for (float y = 0.0f; y < localHeight(); y += th) {
+        const float h = std::min(th, localHeight() - y);
+        for (float x = 0.0f; x < localWidth(); x += tw) {
+            const float w = std::min(tw, localWidth() - x);
+            support.drawQuad(texture_.get(), Rectangle{x, y, w, h}, Rectangle{0, 0, w, h}, color(), 1.0f);
         }
     }
 }

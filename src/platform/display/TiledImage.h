@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/display/DisplayObject.h"
+#include "platform/display/SizedDisplayObject.h"
 #include "platform/display/Texture.h"
 
 #include <cstdint>
@@ -11,7 +11,7 @@ namespace kwibo::platform {
 // own size, from the top-left corner; the copies at the right and bottom
 // edges are cut. A texture of one colour costs one quad however large the
 // image is. setWidth/setHeight size it.
-class TiledImage : public DisplayObject {
+class TiledImage : public SizedDisplayObject {
 public:
     // Only the rectangle's width and height are used.
     TiledImage(TexturePtr texture, const Rectangle& size);
@@ -19,12 +19,6 @@ public:
 
     const TexturePtr& texture() const { return texture_; }
     void setTexture(TexturePtr texture);
-    std::uint32_t color() const { return color_; }
-    void setColor(std::uint32_t rgb);
-
-    void setWidth(float value) override;
-    void setHeight(float value) override;
-    void setSize(float width, float height);
 
     void render(RenderSupport& support) override;
     void dispose() override;
@@ -33,14 +27,8 @@ public:
     // for its area is a fault of the caller).
     static constexpr long kMaxCopies = 200000;
 
-protected:
-    Rectangle localBounds() const override { return {0, 0, width_, height_}; }
-
 private:
     TexturePtr texture_;
-    float width_;
-    float height_;
-    std::uint32_t color_ = 0xFFFFFF;
     bool warned_ = false;
 };
 
