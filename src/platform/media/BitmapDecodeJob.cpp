@@ -8,11 +8,11 @@ void BitmapDecodeJob::run()
 {
     std::string error;
     bitmap_ = BitmapDecoder::decodeNow(bytes_, error);
-    if (bitmap_.isEmpty()) {
-        error_ = error.empty() ? "BitmapDecoder: no pixels" : error;
+    if (bitmap_.isEmpty() && error.empty()) {
+        error = "BitmapDecoder: no pixels";
     }
     bytes_ = {};
-    done_ = true;
+    markDone(bitmap_.isEmpty() ? std::move(error) : std::string());
 }
 
 } // namespace kwibo::platform

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/display/Bitmap.h"
-#include "platform/events/EventDispatcher.h"
+#include "platform/media/MediaJob.h"
 
 #include <cstdint>
 #include <string>
@@ -13,13 +13,10 @@ namespace kwibo::platform {
 // (then bitmap() holds the pixels) or MediaEventType::IoError (a
 // DataEvent<std::string> with the reason), once, on a frame after the
 // request. Dropping the job loses only its result.
-class BitmapDecodeJob : public EventDispatcher {
+class BitmapDecodeJob : public MediaJob {
 public:
     explicit BitmapDecodeJob(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
 
-    bool done() const { return done_; }
-    bool failed() const { return done_ && !error_.empty(); }
-    const std::string& error() const { return error_; }
     const Bitmap& bitmap() const { return bitmap_; }
     // Moves the pixels out; the job's bitmap is then empty.
     Bitmap takeBitmap() { return std::move(bitmap_); }
@@ -31,8 +28,6 @@ private:
 
     std::vector<std::uint8_t> bytes_;
     Bitmap bitmap_;
-    std::string error_;
-    bool done_ = false;
 };
 
 } // namespace kwibo::platform

@@ -1,9 +1,6 @@
 #include "platform/media/BitmapDecoder.h"
 
-#include "platform/debug/DebugConsole.h"
-#include "platform/events/DataEvent.h"
 #include "platform/media/ImageHeader.h"
-#include "platform/media/MediaEventType.h"
 #include "platform/time/FrameClock.h"
 
 #include <SDL.h>
@@ -75,12 +72,7 @@ void BitmapDecoder::onFrame(double)
         job->run();
     }
     for (auto& job : batch) {
-        if (job->failed()) {
-            DebugConsole::line(job->error());
-            job->dispatchEvent(DataEvent<std::string>(MediaEventType::IoError, job->error()));
-        } else {
-            job->dispatchEvent(Event(MediaEventType::Complete));
-        }
+        job->dispatchOutcome();
         if (!*alive) {
             return;
         }

@@ -64,22 +64,21 @@ void PngEncodeJob::setTargetFrameRate(double fps)
 
 void PngEncodeJob::cancel()
 {
-    if (done_) {
+    if (done()) {
         return;
     }
     cancelled_ = true;
-    done_ = true;
+    markDone();
     writer_.reset();
     pixels_ = {};
 }
 
 void PngEncodeJob::finish(std::string error)
 {
-    done_ = true;
-    error_ = std::move(error);
+    markDone(std::move(error));
     writer_.reset();
     pixels_ = {};
-    if (!error_.empty()) {
+    if (failed()) {
         out_.clear();
     }
 }
@@ -126,7 +125,7 @@ int writeRows(png_structp png, png_infop info, png_byte* rowBuffer, const std::u
 
 bool PngEncodeJob::encodeSlice(const std::function<double()>& now, double sliceStartMs, double budgetMs)
 {
-    if (done_) {
+    if (done()) {
         return true;
     }
     if (!started_) {

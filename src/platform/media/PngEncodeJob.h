@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/display/Bitmap.h"
-#include "platform/events/EventDispatcher.h"
+#include "platform/media/MediaJob.h"
 
 #include <cstdint>
 #include <functional>
@@ -17,7 +17,7 @@ namespace kwibo::platform {
 // the request. The encoder keeps the job until it ends, so a caller may drop
 // its handle and still hear the result through a listener it added; cancel()
 // ends it without any event.
-class PngEncodeJob : public EventDispatcher {
+class PngEncodeJob : public MediaJob {
 public:
     static constexpr double kDefaultFrameRate = 12.0;
 
@@ -33,10 +33,7 @@ public:
 
     int totalRows() const { return height_; }
     int rowsWritten() const { return row_; }
-    bool done() const { return done_; }
-    bool failed() const { return done_ && !error_.empty(); }
     bool cancelled() const { return cancelled_; }
-    const std::string& error() const { return error_; }
     const std::vector<std::uint8_t>& bytes() const { return out_; }
     std::vector<std::uint8_t> takeBytes() { return std::move(out_); }
 
@@ -61,9 +58,7 @@ private:
     double fps_ = kDefaultFrameRate;
     int row_ = 0;
     bool started_ = false;
-    bool done_ = false;
     bool cancelled_ = false;
-    std::string error_;
     std::vector<std::uint8_t> out_;
 };
 

@@ -1,8 +1,5 @@
 #include "platform/media/PngEncoder.h"
 
-#include "platform/debug/DebugConsole.h"
-#include "platform/events/DataEvent.h"
-#include "platform/media/MediaEventType.h"
 #include "platform/time/FrameClock.h"
 
 #include <zlib.h>
@@ -80,12 +77,7 @@ void PngEncoder::onFrame(double)
     // Events after the work: a listener may queue more or destroy the encoder.
     auto alive = alive_;
     for (auto& job : ended) {
-        if (job->failed()) {
-            DebugConsole::line(job->error());
-            job->dispatchEvent(DataEvent<std::string>(MediaEventType::IoError, job->error()));
-        } else {
-            job->dispatchEvent(Event(MediaEventType::Complete));
-        }
+        job->dispatchOutcome();
         if (!*alive) {
             return;
         }
