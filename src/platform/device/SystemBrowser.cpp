@@ -1,5 +1,7 @@
 #include "platform/device/SystemBrowser.h"
 
+#include "platform/text/TextUtils.h"
+
 #include "platform/debug/DebugConsole.h"
 
 #include <algorithm>
@@ -27,23 +29,6 @@ BrowserState& state()
 {
     static BrowserState s;
     return s;
-}
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix)
-{
-    if (text.size() < prefix.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-        if (c != prefix[i]) {
-            return false;
-        }
-    }
-    return true;
 }
 
 bool isAlnum(char c)
@@ -114,9 +99,9 @@ std::string SystemBrowser::refusalReason(std::string_view url)
         }
     }
     std::string_view rest;
-    if (startsWithNoCase(url, "http://")) {
+    if (TextUtils::startsWithNoCase(url, "http://")) {
         rest = url.substr(7);
-    } else if (startsWithNoCase(url, "https://")) {
+    } else if (TextUtils::startsWithNoCase(url, "https://")) {
         rest = url.substr(8);
     } else {
         return "only http and https links are opened";

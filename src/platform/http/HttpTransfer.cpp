@@ -1,27 +1,12 @@
 #include "platform/http/HttpTransfer.h"
 
+#include "platform/text/TextUtils.h"
+
 #include <utility>
 
 namespace kwibo::platform {
 
 namespace {
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix)
-{
-    if (text.size() < prefix.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-        if (c != prefix[i]) {
-            return false;
-        }
-    }
-    return true;
-}
 
 std::string_view trim(std::string_view text)
 {
@@ -56,7 +41,7 @@ std::string HttpTransfer::configure(const Settings& settings, const std::string&
     maxReplyBytes_ = settings.maxReplyBytes;
     idleTimeoutMs_ = settings.idleTimeoutMs;
     lastActivity_ = std::chrono::steady_clock::now();
-    const bool secure = startsWithNoCase(url, "https://");
+    const bool secure = TextUtils::startsWithNoCase(url, "https://");
 
     bool ok = true;
     auto set = [&](CURLoption option, auto value) { ok = ok && curl_easy_setopt(easy_, option, value) == CURLE_OK; };

@@ -16,6 +16,10 @@ public:
     static std::string_view trim(std::string_view text);
 
     static bool isAsciiSpace(char c);
+
+    // Whether text begins with prefix, ASCII letters of text compared without
+    // case; prefix is given in lower case ("https://").
+    static bool startsWithNoCase(std::string_view text, std::string_view lowerPrefix);
 };
 
 } // namespace kwibo::platform

@@ -34,3 +34,22 @@ TEST(TextUtils, TrimRemovesAsciiSpaceOnly)
     EXPECT_EQ(TextUtils::trim("   "), "");
     EXPECT_EQ(TextUtils::trim("\xC2\xA0x"), "\xC2\xA0x");
 }
+
+TEST(TextUtils, StartsWithNoCaseFoldsOnlyAsciiLettersOfTheText)
+{
+    const struct {
+        const char* text;
+        const char* prefix;
+        bool expected;
+    } cases[] = {
+        {"HTTPS://host/", "https://", true},
+        {"https://", "https://", true},
+        {"http://x", "https://", false},
+        {"", "http", false},
+        {"ÀBC", "àbc", false},
+        {"Http:", "http:", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TextUtils::startsWithNoCase(c.text, c.prefix), c.expected) << c.text;
+    }
+}
