@@ -5,6 +5,7 @@
 #include "platform/http/HttpErrorEvent.h"
 #include "platform/http/HttpResponseStatusEvent.h"
 #include "platform/http/HttpStatusEvent.h"
+#include "support/HttpPump.h"
 #include "support/LoopbackServer.h"
 #include "support/TestCertificates.h"
 
@@ -66,21 +67,6 @@ inline std::shared_ptr<RequestLog> record(platform::HttpRequest& request)
         });
     }
     return log;
-}
-
-// Drives the client like the frame loop does until `done` or the timeout.
-inline bool pumpUntil(platform::HttpClient& client, const std::function<bool()>& done,
-                      std::chrono::milliseconds timeout = std::chrono::seconds(5))
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        client.waitForActivity(std::chrono::milliseconds(20));
-        client.poll();
-    }
-    return true;
 }
 
 // Drives the client for a while, to show that nothing more happens.

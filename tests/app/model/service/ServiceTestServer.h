@@ -3,6 +3,7 @@
 #include "app/model/service/JSONWebService.h"
 #include "app/model/service/WebserviceConstants.h"
 #include "platform/http/HttpClient.h"
+#include "support/HttpPump.h"
 #include "support/LoopbackServer.h"
 #include "support/TestCertificates.h"
 
@@ -53,16 +54,7 @@ protected:
     static bool pumpUntil(const std::function<bool()>& done,
                           std::chrono::milliseconds timeout = std::chrono::seconds(5))
     {
-        auto& client = JSONWebService::httpClient();
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() >= deadline) {
-                return false;
-            }
-            client.waitForActivity(std::chrono::milliseconds(20));
-            client.poll();
-        }
-        return true;
+        return testing::pumpUntil(JSONWebService::httpClient(), done, timeout);
     }
 
     // Polls until nothing is pending, so late events of a request show.
