@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/controls/Control.h"
+
+namespace kwibo::platform {
+
+// The base of the app's screens: a container control whose width and
+// height the owner sets (else it measures its children).
+class Screen : public Control {
+public:
+    Screen();
+    ~Screen() override;
+};
+
+} // namespace kwibo::platform

@@ -1,0 +1,163 @@
+#include "platform/controls/TextRenderer.h"
+
+#include "platform/debug/DebugConsole.h"
+#include "platform/display/FontRegistry.h"
+#include "platform/display/TextField.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace kwibo::platform {
+
+namespace {
+
+// Wide enough for any line; only laid out, never rasterised at this size.
+constexpr float kUnboundedWidth = 100000.0f;
+
+TextRendererFactory& defaultFactory()
+{
+    static TextRendererFactory factory;
+    return factory;
+}
+
+} // namespace
+
+TextRenderer::TextRenderer() = default;
+
+TextRenderer::~TextRenderer() = default;
+
+void TextRenderer::setText(std::string text)
+{
+    if (text != text_) {
+        text_ = std::move(text);
+        invalidate(kInvalidateData | kInvalidateSize);
+    }
+}
+
+void TextRenderer::setTextFormat(const TextFormat& format)
+{
+    if (!(format == format_)) {
+        format_ = format;
+        invalidate(kInvalidateStyles | kInvalidateSize);
+    }
+}
+
+void TextRenderer::setWordWrap(bool wrap)
+{
+    if (wrap != wordWrap_) {
+        wordWrap_ = wrap;
+        invalidate(kInvalidateStyles | kInvalidateSize);
+    }
+}
+
+void TextRenderer::setEmbedFonts(bool embed)
+{
+    if (embed != embedFonts_) {
+        embedFonts_ = embed;
+        invalidate(kInvalidateStyles | kInvalidateSize);
+    }
+}
+
+void TextRenderer::setIsHtml(bool html)
+{
+    if (html && !html_) {
+        DebugConsole::line("TextRenderer: markup is not interpreted; the text shows as plain text");
+    }
+    html_ = html;
+}
+
+std::vector<std::string> TextRenderer::lines()
+{
+    validate();
+    return field_ != nullptr ? field_->lines() : std::vector<std::string>{};
+}
+
+void TextRenderer::setDefaultFactory(TextRendererFactory factory)
+{
+    defaultFactory() = std::move(factory);
+}
+
+std::unique_ptr<TextRenderer> TextRenderer::createDefault()
+{
+    if (const auto& factory = defaultFactory()) {
+        if (auto renderer = factory()) {
+            return renderer;
+        }
+        DebugConsole::line("TextRenderer: the default factory made nothing; using a plain renderer");
+    }
+    return std::make_unique<TextRenderer>();
+}
+
+std::unique_ptr<TextRenderer> TextRenderer::create(const TextRendererFactory& factory)
+{
+    if (factory) {
+        if (auto renderer = factory()) {
+            return renderer;
+        }
+        DebugConsole::line("TextRenderer: a control's factory made nothing; using the default");
+    }
+    return createDefault();
+}
+
+void TextRenderer::initialize()
+{
+    field_ = addChild(std::make_unique<TextField>(0.0f, 0.0f));
+    field_->setTouchable(false);
+    field_->setVAlign(VAlign::Top);
+}
+
+std::string TextRenderer::familyToUse() const
+{
+    if (embedFonts_) {
+        return format_.font;
+    }
+    // The device's own sans face stands for a system font.
+    if (!FontRegistry::isRegistered(kDeviceFontFamily, false)) {
+        FontRegistry::registerFont(kDeviceFontFamily, false, FontRegistry::kFallbackPath);
+        FontRegistry::registerFont(kDeviceFontFamily, true, FontRegistry::kFallbackBoldPath);
+    }
+    return kDeviceFontFamily;
+}
+
+void TextRenderer::applyFormat()
+{
+    field_->setText(text_);
+    field_->setFontFamily(familyToUse());
+    field_->setFontSize(format_.size);
+    field_->setColor(format_.color);
+    field_->setBold(format_.bold);
+    field_->setLeading(format_.leading);
+    field_->setHAlign(format_.align);
+    field_->setWordWrap(wordWrap_);
+}
+
+void TextRenderer::draw()
+{
+    if (field_ == nullptr) {
+        return;
+    }
+    applyFormat();
+    const float margins = std::max(0.0f, format_.leftMargin) + std::max(0.0f, format_.rightMargin);
+    const float gutters = 2.0f * TextField::kGutter;
+
+    float boxWidth = kUnboundedWidth;
+    if (!std::isnan(explicitWidth())) {
+        boxWidth = explicitWidth() - margins;
+    } else if (wordWrap_ && std::isfinite(maxWidth())) {
+        boxWidth = maxWidth() - margins;
+    }
+    field_->setSize(std::max(0.0f, boxWidth), kUnboundedWidth);
+    const Rectangle text = field_->textBounds();
+    float measuredWidth = 0.0f;
+    float measuredHeight = 0.0f;
+    if (!text_.empty() && text.width > 0.0f) {
+        measuredWidth = std::ceil(text.width + gutters) + margins;
+        measuredHeight = std::ceil(text.y + text.height + TextField::kGutter);
+    }
+    setActualSize(measuredWidth, measuredHeight);
+    field_->setPosition(std::max(0.0f, format_.leftMargin), 0.0f);
+    field_->setSize(std::max(0.0f, actualWidth() - margins), actualHeight());
+}
+
+} // namespace kwibo::platform

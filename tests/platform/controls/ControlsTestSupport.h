@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/debug/DebugConsole.h"
+#include "platform/display/FontRegistry.h"
+#include "platform/display/Quad.h"
+#include "platform/display/Texture.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kwibo::platform::test {
+
+// The app family from the build's app tree when it is there, else the
+// system's Comfortaa under the app's name.
+inline void registerControlFonts()
+{
+    const std::string app = std::string(KWIBO_BINARY_DIR) + "/app";
+    if (!FontRegistry::registerAppFonts(app)) {
+        FontRegistry::registerFont(FontRegistry::kAppFamily, false,
+                                   "/usr/share/fonts/truetype/comfortaa/Comfortaa-Regular.ttf");
+        FontRegistry::registerFont(FontRegistry::kAppFamily, true,
+                                   "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf");
+    }
+}
+
+// A named quad, to tell skins apart.
+inline std::unique_ptr<Quad> namedQuad(const std::string& name, float w, float h, std::uint32_t rgb = 0xFFFFFF)
+{
+    auto q = std::make_unique<Quad>(w, h, rgb);
+    q->setName(name);
+    return q;
+}
+
+// Collects debug lines while alive.
+class DebugLines {
+public:
+    DebugLines()
+    {
+        DebugConsole::setSink([this](std::string_view line) { lines_.emplace_back(line); });
+    }
+    ~DebugLines() { DebugConsole::setSink({}); }
+    DebugLines(const DebugLines&) = delete;
+    DebugLines& operator=(const DebugLines&) = delete;
+    const std::vector<std::string>& lines() const { return lines_; }
+    bool contains(const std::string& part) const
+    {
+        for (const auto& l : lines_) {
+            if (l.find(part) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    std::vector<std::string> lines_;
+};
+
+inline std::string galleryDir()
+{
+    const std::string dir = std::string(KWIBO_BINARY_DIR) + "/gallery";
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+} // namespace kwibo::platform::test
