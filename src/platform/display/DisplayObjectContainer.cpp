@@ -7,6 +7,7 @@
 #include "platform/display/Stage.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kwibo::platform {
 
@@ -266,6 +267,20 @@ bool DisplayObjectContainer::contains(const DisplayObject* object) const
     return false;
 }
 
+void DisplayObjectContainer::setClipRect(std::optional<Rectangle> clip)
+{
+    if (clip && !(std::isfinite(clip->x) && std::isfinite(clip->y) && std::isfinite(clip->width) &&
+                  std::isfinite(clip->height) && clip->width >= 0.0f && clip->height >= 0.0f)) {
+        DebugConsole::line("DisplayObjectContainer: refused a clip rectangle that is not finite or is negative");
+        return;
+    }
+    if (clip == clipRect_) {
+        return;
+    }
+    clipRect_ = clip;
+    setRequiresRedraw();
+}
+
 Rectangle DisplayObjectContainer::getBounds(const DisplayObject* targetSpace) const
 {
     if (children_.empty()) {
@@ -276,12 +291,22 @@ Rectangle DisplayObjectContainer::getBounds(const DisplayObject* targetSpace) co
     for (std::size_t i = 1; i < children_.size(); ++i) {
         result = result.united(children_[i]->getBounds(targetSpace));
     }
+    if (clipRect_) {
+        const Rectangle clip = transformationMatrixTo(targetSpace).transform(*clipRect_);
+        result = result.intersection(clip);
+        if (result.isEmpty()) {
+            return {clip.x, clip.y, 0, 0};
+        }
+    }
     return result;
 }
 
 DisplayObject* DisplayObjectContainer::hitTest(Point local)
 {
     if (!visible() || !touchable()) {
+        return nullptr;
+    }
+    if (clipRect_ && !clipRect_->contains(local.x, local.y)) {
         return nullptr;
     }
     for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
@@ -306,6 +331,18 @@ void DisplayObjectContainer::render(RenderSupport& support)
 }
 
 void DisplayObjectContainer::renderChildren(RenderSupport& support)
+{
+    if (clipRect_) {
+        if (support.pushClip(*clipRect_)) {
+            renderChildrenUnclipped(support);
+        }
+        support.popClip();
+        return;
+    }
+    renderChildrenUnclipped(support);
+}
+
+void DisplayObjectContainer::renderChildrenUnclipped(RenderSupport& support)
 {
     for (const auto& c : children_) {
         DisplayObject& child = *c;

@@ -4,6 +4,7 @@
 
 #include <concepts>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -74,6 +75,12 @@ public:
     // Whether `object` is this container or lies below it.
     bool contains(const DisplayObject* object) const;
 
+    // Children are drawn and hit only inside this rectangle (this
+    // container's own points, axis-aligned in its space); nullopt for none.
+    // Bounds are cut to it too.
+    void setClipRect(std::optional<Rectangle> clip);
+    const std::optional<Rectangle>& clipRect() const { return clipRect_; }
+
     Rectangle getBounds(const DisplayObject* targetSpace) const override;
     DisplayObject* hitTest(Point local) override;
     void render(RenderSupport& support) override;
@@ -87,9 +94,11 @@ private:
     friend class Stage;
 
     bool insertChild(std::unique_ptr<DisplayObject> child, int index);
+    void renderChildrenUnclipped(RenderSupport& support);
     std::unique_ptr<DisplayObject> detach(DisplayObject* child);
 
     std::vector<std::unique_ptr<DisplayObject>> children_;
+    std::optional<Rectangle> clipRect_;
 };
 
 } // namespace kwibo::platform

@@ -31,11 +31,59 @@ RenderSupport::RenderSupport(RenderContext& context, float pixelsPerPoint, Point
     vertices_.reserve(kMaxBatchQuads * 4);
     indices_.reserve(kMaxBatchQuads * 6);
     SDL_SetRenderDrawBlendMode(context_.renderer(), SDL_BLENDMODE_BLEND);
+    baseClipped_ = SDL_RenderIsClipEnabled(context_.renderer()) == SDL_TRUE;
+    if (baseClipped_) {
+        SDL_Rect base{};
+        SDL_RenderGetClipRect(context_.renderer(), &base);
+        clips_.push_back(base);
+    }
 }
 
 RenderSupport::~RenderSupport()
 {
     flush();
+}
+
+bool RenderSupport::pushClip(const Rectangle& local)
+{
+    // Quads already batched were meant for the clip in force.
+    flush();
+    const Rectangle px = state_.back().matrix.transform(local);
+    const auto left = static_cast<int>(std::lround(px.x));
+    const auto top = static_cast<int>(std::lround(px.y));
+    SDL_Rect rect{left, top, std::max(0, static_cast<int>(std::lround(px.right())) - left),
+                  std::max(0, static_cast<int>(std::lround(px.bottom())) - top)};
+    if (!clips_.empty()) {
+        SDL_Rect cut{};
+        if (SDL_IntersectRect(&rect, &clips_.back(), &cut) == SDL_TRUE) {
+            rect = cut;
+        } else {
+            rect = SDL_Rect{rect.x, rect.y, 0, 0};
+        }
+    }
+    clips_.push_back(rect);
+    if (rect.w <= 0 || rect.h <= 0) {
+        // SDL takes an empty clip as "no clip" in some versions: draw nothing instead.
+        return false;
+    }
+    SDL_RenderSetClipRect(context_.renderer(), &rect);
+    return true;
+}
+
+void RenderSupport::popClip()
+{
+    const std::size_t base = baseClipped_ ? 1 : 0;
+    if (clips_.size() <= base) {
+        return;
+    }
+    flush();
+    clips_.pop_back();
+    // Fall back to the innermost clip that can be drawn through.
+    if (clips_.size() == base) {
+        SDL_RenderSetClipRect(context_.renderer(), baseClipped_ ? &clips_.back() : nullptr);
+    } else if (clips_.back().w > 0 && clips_.back().h > 0) {
+        SDL_RenderSetClipRect(context_.renderer(), &clips_.back());
+    }
 }
 
 void RenderSupport::push(const Matrix& local, float alpha)

@@ -41,6 +41,12 @@ public:
     void push(const Matrix& local, float alpha);
     void pop();
 
+    // Limits drawing to `local` (current local points; its axis-aligned
+    // pixel bounds, cut to the clip already in force). Returns false when
+    // nothing can be seen through it; pair every call with popClip().
+    bool pushClip(const Rectangle& local);
+    void popClip();
+
     // A w x h quad at `dest` (current local points) showing `region` (the
     // texture's points) of `texture`, tinted by `rgb` (0xFFFFFF keeps the
     // texture's colours) at `alpha` times the accumulated alpha. A null
@@ -74,6 +80,9 @@ private:
     RenderContext& context_;
     float pixelsPerPoint_;
     std::vector<State> state_;
+    // Pixel clips in force, innermost last; the target's own clip first.
+    std::vector<SDL_Rect> clips_;
+    bool baseClipped_ = false;
     SDL_Texture* batchTexture_ = nullptr;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
