@@ -6,6 +6,7 @@
 #include "platform/display/KeyboardEvent.h"
 #include "platform/display/RenderSupport.h"
 #include "platform/display/TextField.h"
+#include "platform/display/TextInputEvent.h"
 #include "platform/time/FrameLoop.h"
 
 #include <SDL_image.h>
@@ -30,6 +31,7 @@ DisplayFramework::DisplayFramework(DisplayFrameworkOptions options) : options_(s
         options_.height = 960;
     }
     stage_ = std::make_unique<Stage>(static_cast<float>(options_.width), static_cast<float>(options_.height));
+    stage_->focusChanged().add(*this, [this](DisplayObject* owner) { focusChanged(owner); });
 
     sdlFlags_ = options_.headless ? SDL_INIT_EVENTS : (SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     if (SDL_InitSubSystem(sdlFlags_) != 0) {
@@ -38,6 +40,8 @@ DisplayFramework::DisplayFramework(DisplayFrameworkOptions options) : options_(s
         return;
     }
     sdlStarted_ = true;
+    // SDL turns text input on with the video; here only a focused input has it.
+    SDL_StopTextInput();
 
     SDL_Renderer* renderer = nullptr;
     if (options_.headless) {
@@ -266,13 +270,75 @@ void DisplayFramework::handleEvent(const SDL_Event& e)
         break;
     }
     case SDL_KEYDOWN:
-        stage_->dispatchKey(EventType::KeyDown, mapKey(e.key.keysym.sym));
+        keyDown(e.key);
         break;
+    case SDL_TEXTINPUT: {
+        TextInputEvent event(TextInputEvent::TextInput, e.text.text);
+        stage_->dispatchTextInput(event);
+        break;
+    }
+    case SDL_TEXTEDITING: {
+        TextInputEvent event(TextInputEvent::TextEditing, e.edit.text, e.edit.start, e.edit.length);
+        stage_->dispatchTextInput(event);
+        break;
+    }
+    case SDL_TEXTEDITING_EXT: {
+        // Compositions too long for SDL_TEXTEDITING (hint SDL_HINT_IME_SUPPORT_EXTENDED_TEXT).
+        TextInputEvent event(TextInputEvent::TextEditing, e.editExt.text != nullptr ? e.editExt.text : "",
+                             e.editExt.start, e.editExt.length);
+        SDL_free(e.editExt.text);
+        stage_->dispatchTextInput(event);
+        break;
+    }
     case SDL_KEYUP:
         stage_->dispatchKey(EventType::KeyUp, mapKey(e.key.keysym.sym));
         break;
     default:
         break;
+    }
+}
+
+void DisplayFramework::keyDown(const SDL_KeyboardEvent& key)
+{
+    const bool proceed = stage_->dispatchKey(EventType::KeyDown, mapKey(key.keysym.sym));
+    const bool pasteChord = key.keysym.sym == SDLK_v && (key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+    if (!proceed || !pasteChord || stage_->focus() == nullptr) {
+        return;
+    }
+    std::string text;
+    if (clipboard_) {
+        text = clipboard_();
+    } else if (char* clip = SDL_GetClipboardText()) {
+        text = clip;
+        SDL_free(clip);
+    }
+    if (!text.empty()) {
+        TextInputEvent event(TextInputEvent::Paste, std::move(text));
+        stage_->dispatchTextInput(event);
+    }
+}
+
+void DisplayFramework::focusChanged(DisplayObject* owner)
+{
+    if (owner == nullptr) {
+        if (textInputActive_) {
+            SDL_StopTextInput();
+            textInputActive_ = false;
+        }
+        return;
+    }
+    // The IME's candidate window goes next to the input, in window pixels.
+    const Rectangle b = owner->getBounds(stage_.get());
+    const Rectangle& vp = stage_->viewport();
+    const float sx = vp.width / stage_->stageWidth();
+    const float sy = vp.height / stage_->stageHeight();
+    textInputRect_ = {vp.x + b.x * sx, vp.y + b.y * sy, b.width * sx, b.height * sy};
+    SDL_Rect rect{static_cast<int>(textInputRect_.x), static_cast<int>(textInputRect_.y),
+                  static_cast<int>(textInputRect_.width), static_cast<int>(textInputRect_.height)};
+    SDL_SetTextInputRect(&rect);
+    if (!textInputActive_) {
+        SDL_StartTextInput();
+        textInputActive_ = true;
     }
 }
 
@@ -405,6 +471,10 @@ std::uint32_t DisplayFramework::mapKey(SDL_Keycode key)
         return 40;
     case SDLK_DELETE:
         return 46;
+    case SDLK_HOME:
+        return 36;
+    case SDLK_END:
+        return 35;
     default:
         break;
     }

@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -88,8 +89,10 @@ public:
     // Reads and handles every pending SDL event (the input step).
     void pumpEvents();
     // One SDL event: mouse and fingers become touches (the mouse is touch 0),
-    // keys go to the stage (Escape and AC Back as the back key), window focus
-    // and minimising become activation and deactivation.
+    // keys go to the stage (Escape and AC Back as the back key), typed text
+    // and IME compositions to the stage's focus owner (and Ctrl+V or Cmd+V,
+    // unless a key listener prevented it, pastes the clipboard there), window
+    // focus and minimising become activation and deactivation.
     void handleEvent(const SDL_Event& event);
 
     // The render step: "enterFrame", then a frame when something changed.
@@ -110,6 +113,14 @@ public:
     int run(FrameLoop& loop);
     void requestQuit() { running_ = false; }
 
+    // Whether the system's text input (keyboard, IME) is on: while the stage
+    // has a focus owner. The rectangle is the owner's place in window pixels.
+    bool isTextInputActive() const { return textInputActive_; }
+    const Rectangle& textInputRect() const { return textInputRect_; }
+    // Where Ctrl+V (Cmd+V) takes its text from: the system clipboard unless
+    // replaced (the headless harness has no video, so no clipboard).
+    void setClipboardSource(std::function<std::string()> source) { clipboard_ = std::move(source); }
+
     // An SDL key code as the app's key code (letters upper case ASCII,
     // arrows and editing keys as on the phone platform, back as KeyboardEvent::kBack).
     static std::uint32_t mapKey(SDL_Keycode key);
@@ -118,6 +129,8 @@ private:
     Point windowToStage(float px, float py) const;
     int fingerId(SDL_FingerID finger);
     void setActive(bool active);
+    void focusChanged(DisplayObject* owner);
+    void keyDown(const SDL_KeyboardEvent& key);
 
     DisplayFrameworkOptions options_;
     std::string error_;
@@ -139,6 +152,9 @@ private:
     std::vector<ScopedConnection> loopConnections_;
     std::unordered_map<SDL_FingerID, int> fingers_;
     int nextFinger_ = 1;
+    bool textInputActive_ = false;
+    Rectangle textInputRect_;
+    std::function<std::string()> clipboard_;
     Signal<> contextCreated_;
     Signal<> activated_;
     Signal<> deactivated_;

@@ -1,7 +1,9 @@
 #include "platform/display/HeadlessHarness.h"
 
 #include "platform/display/EventType.h"
+#include "platform/display/TextInputEvent.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kwibo::platform {
@@ -32,6 +34,7 @@ HeadlessHarness::HeadlessHarness(Options options)
         Rectangle{0, 0, static_cast<float>(framework_.screenWidth()), static_cast<float>(framework_.screenHeight())});
     framework_.stage().setColor(options.stageColor);
     framework_.attach(loop_);
+    framework_.setClipboardSource([this] { return clipboard_; });
     if (options.start) {
         framework_.start();
     }
@@ -91,6 +94,74 @@ bool HeadlessHarness::keyDown(std::uint32_t keyCode)
 bool HeadlessHarness::keyUp(std::uint32_t keyCode)
 {
     return stage().dispatchKey(EventType::KeyUp, keyCode);
+}
+
+void HeadlessHarness::pressKey(SDL_Keycode key, Uint16 modifiers)
+{
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = modifiers;
+    framework_.handleEvent(e);
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    framework_.handleEvent(e);
+}
+
+namespace {
+
+// The longest prefix of `text` that fits `capacity` bytes without cutting a
+// UTF-8 sequence.
+std::size_t fitUtf8(std::string_view text, std::size_t capacity)
+{
+    if (text.size() <= capacity) {
+        return text.size();
+    }
+    std::size_t n = capacity;
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) {
+        --n;
+    }
+    return n;
+}
+
+} // namespace
+
+void HeadlessHarness::typeText(std::string_view utf8)
+{
+    while (!utf8.empty()) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        std::size_t n = fitUtf8(utf8, SDL_TEXTINPUTEVENT_TEXT_SIZE - 1);
+        if (n == 0) {
+            n = std::min(utf8.size(), std::size_t{SDL_TEXTINPUTEVENT_TEXT_SIZE - 1});
+        }
+        utf8.copy(e.text.text, n);
+        framework_.handleEvent(e);
+        utf8.remove_prefix(n);
+    }
+}
+
+void HeadlessHarness::compose(std::string_view utf8, int start, int length)
+{
+    if (utf8.size() >= SDL_TEXTEDITINGEVENT_TEXT_SIZE) {
+        // Too long for SDL's fixed event: straight to the focus owner.
+        TextInputEvent event(TextInputEvent::TextEditing, std::string(utf8), start, length);
+        stage().dispatchTextInput(event);
+        return;
+    }
+    SDL_Event e{};
+    e.type = SDL_TEXTEDITING;
+    utf8.copy(e.edit.text, utf8.size());
+    e.edit.start = start;
+    e.edit.length = length;
+    framework_.handleEvent(e);
+}
+
+void HeadlessHarness::paste(std::string text)
+{
+    clipboard_ = std::move(text);
+    pressKey(SDLK_v, KMOD_CTRL);
 }
 
 DisplayObject* HeadlessHarness::find(std::string_view name)

@@ -61,6 +61,17 @@ public:
     // A key down on the stage; false when a listener prevented the default.
     bool keyDown(std::uint32_t keyCode);
     bool keyUp(std::uint32_t keyCode);
+    // An SDL key press (down, then up) with modifiers, through the
+    // framework's SDL mapping: pressKey(SDLK_BACKSPACE), pressKey(SDLK_v, KMOD_CTRL).
+    void pressKey(SDL_Keycode key, Uint16 modifiers = KMOD_NONE);
+    // Committed text for the focused object, as SDL_TEXTINPUT events (split
+    // on character boundaries to fit SDL's event).
+    void typeText(std::string_view utf8);
+    // An IME composition (SDL_TEXTEDITING); empty text ends it.
+    void compose(std::string_view utf8, int start = 0, int length = 0);
+    // What Ctrl+V pastes; paste() sets it and presses Ctrl+V.
+    void setClipboardText(std::string text) { clipboard_ = std::move(text); }
+    void paste(std::string text);
     // Handled as if SDL had delivered it.
     void sendEvent(const SDL_Event& event) { framework_.handleEvent(event); }
 
@@ -107,6 +118,7 @@ private:
     TweenEngine tweens_;
     FrameLoop loop_;
     DisplayFramework framework_;
+    std::string clipboard_;
 };
 
 } // namespace kwibo::platform

@@ -7,6 +7,7 @@
 #include "platform/display/KeyboardEvent.h"
 #include "platform/display/RenderContext.h"
 #include "platform/display/RenderSupport.h"
+#include "platform/display/TextInputEvent.h"
 
 #include <SDL.h>
 
@@ -32,6 +33,11 @@ Stage::Stage(float width, float height, std::uint32_t color)
         DebugConsole::line("Stage: refused size; using 1 x 1");
     }
     stage_ = this;
+    viewRemovedFromStage.add(*this, [this](EventDispatcher& view) {
+        if (focus_ != nullptr && &view == static_cast<EventDispatcher*>(focus_)) {
+            setFocus(nullptr);
+        }
+    });
 }
 
 Stage::~Stage()
@@ -97,6 +103,47 @@ bool Stage::dispatchKey(const std::string& type, std::uint32_t keyCode)
     DeferredDestruction::Scope scope;
     KeyboardEvent event(type, keyCode);
     return dispatchEvent(event);
+}
+
+void Stage::setFocus(DisplayObject* object)
+{
+    if (object != nullptr && object->stage() != this) {
+        DebugConsole::line("Stage: refused focus for an object not on the stage");
+        return;
+    }
+    DisplayObject* old = focus();
+    if (old == object) {
+        return;
+    }
+    DeferredDestruction::Scope scope;
+    focus_ = object;
+    focusAlive_ = object != nullptr ? object->lifetimeToken() : std::weak_ptr<void>{};
+    if (old != nullptr) {
+        old->dispatchEvent(Event(TextInputEvent::FocusOut));
+    }
+    // A focusOut listener may have moved the focus on already.
+    if (focus() == object && object != nullptr) {
+        object->dispatchEvent(Event(TextInputEvent::FocusIn));
+    }
+    if (focus() == object) {
+        focusChanged_.dispatch(object);
+    }
+}
+
+DisplayObject* Stage::focus() const
+{
+    return focusAlive_.expired() ? nullptr : focus_;
+}
+
+bool Stage::dispatchTextInput(TextInputEvent& event)
+{
+    DisplayObject* target = focus();
+    if (target == nullptr) {
+        return false;
+    }
+    DeferredDestruction::Scope scope;
+    target->dispatchEvent(event);
+    return true;
 }
 
 namespace {

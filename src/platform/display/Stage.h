@@ -5,11 +5,13 @@
 #include "platform/framework/ViewTree.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace kwibo::platform {
 
 class RenderSupport;
+class TextInputEvent;
 
 // The root of the display list: a size in points laid over a viewport in
 // pixels, a clear colour, the touch input and the key events. The stage
@@ -45,6 +47,17 @@ public:
     // false when a listener prevented the default handling.
     bool dispatchKey(const std::string& type, std::uint32_t keyCode);
 
+    // The object that gets text input (TextInputEvent); null for none. The
+    // old owner hears "focusOut", the new one "focusIn", then focusChanged
+    // fires (the framework starts or stops the system's text input there).
+    // Only an object on this stage can take the focus; one leaving the stage
+    // loses it.
+    void setFocus(DisplayObject* object);
+    DisplayObject* focus() const;
+    Signal<DisplayObject*>& focusChanged() { return focusChanged_; }
+    // To the focus owner; false when there is none.
+    bool dispatchTextInput(TextInputEvent& event);
+
     // "enterFrame" to every object on the stage that listens, stage first,
     // then in display order. Returns how many got it.
     std::size_t broadcastEnterFrame(double passedTime);
@@ -66,6 +79,9 @@ private:
     Rectangle viewport_;
     bool dirty_ = true;
     TouchProcessor touches_;
+    DisplayObject* focus_ = nullptr;
+    std::weak_ptr<void> focusAlive_;
+    Signal<DisplayObject*> focusChanged_;
 };
 
 } // namespace kwibo::platform
