@@ -188,7 +188,7 @@ void KitButton::setEnabled(bool enabled)
         return;
     }
     enabled_ = enabled;
-    touchId_ = -1;
+    tap_.reset();
     setState(enabled ? ButtonState::Up : ButtonState::Disabled);
 }
 
@@ -202,7 +202,7 @@ void KitButton::setState(ButtonState state)
 
 void KitButton::resetTouch()
 {
-    touchId_ = -1;
+    tap_.reset();
     if (enabled_) {
         setState(ButtonState::Up);
     }
@@ -210,12 +210,8 @@ void KitButton::resetTouch()
 
 DisplayObject* KitButton::hitTest(Point local)
 {
-    if (!visible() || !touchable()) {
-        return nullptr;
-    }
-    validate();
     // The whole rectangle takes touches, with or without a skin.
-    return localBounds().contains(local.x, local.y) ? this : nullptr;
+    return hitTestWholeArea(local);
 }
 
 void KitButton::onTouch(Event& event)
@@ -224,31 +220,20 @@ void KitButton::onTouch(Event& event)
     if (touchEvent == nullptr || !enabled_) {
         return;
     }
-    const Touch* touch = touchEvent->getTouch(*this);
-    if (touch == nullptr) {
+    const auto tap = tap_.handle(*touchEvent, *this, localBounds());
+    if (tap.step == TapTracker::Step::Pressed) {
+        setState(ButtonState::Down);
         return;
     }
-    if (touch->phase() == TouchPhase::Began) {
-        if (touchId_ < 0) {
-            touchId_ = touch->id();
-            setState(ButtonState::Down);
-        }
+    if (tap.step == TapTracker::Step::Moved) {
+        setState(tap.over ? ButtonState::Down : ButtonState::Up);
         return;
     }
-    if (touch->id() != touchId_) {
-        return;
-    }
-    const Point p = touch->location(*this);
-    const bool over = localBounds().contains(p.x, p.y);
-    if (touch->phase() == TouchPhase::Moved) {
-        setState(over ? ButtonState::Down : ButtonState::Up);
-        return;
-    }
-    if (touch->phase() != TouchPhase::Ended) {
+    if (tap.step != TapTracker::Step::Released) {
         return;
     }
     resetTouch();
-    if (!over) {
+    if (!tap.over) {
         return;
     }
     if (toggle_) {
@@ -363,7 +348,7 @@ void KitButton::layoutContent()
 
 void KitButton::dispose()
 {
-    touchId_ = -1;
+    tap_.reset();
     Control::dispose();
     defaultSkin_ = {};
     defaultSelectedSkin_ = {};

@@ -2,6 +2,7 @@
 
 #include "platform/controls/Control.h"
 #include "platform/controls/TextRenderer.h"
+#include "platform/display/TapTracker.h"
 #include "platform/display/TextField.h"
 
 #include <array>
@@ -143,7 +144,7 @@ private:
     bool toggle_ = false;
     bool enabled_ = true;
     ButtonState state_ = ButtonState::Up;
-    int touchId_ = -1;
+    TapTracker tap_;
 };
 
 } // namespace kwibo::platform

@@ -77,7 +77,7 @@ void Button::setEnabled(bool enabled)
     setAlpha(enabled ? 1.0f : kDisabledAlpha);
     if (!enabled) {
         setDown(false);
-        touchId_ = -1;
+        tap_.reset();
     }
 }
 
@@ -120,37 +120,29 @@ void Button::onTouch(Event& event)
     if (touchEvent == nullptr || !enabled_) {
         return;
     }
-    const Touch* touch = touchEvent->getTouch(*this);
-    if (touch == nullptr) {
-        return;
-    }
-    if (touch->phase() == TouchPhase::Began) {
-        if (touchId_ < 0) {
-            touchId_ = touch->id();
-            setDown(true);
-        }
-        return;
-    }
-    if (touch->id() != touchId_) {
-        return;
-    }
-    const Point p = touch->location(*this);
-    const bool over = localBounds().contains(p.x, p.y);
-    if (touch->phase() == TouchPhase::Moved) {
-        setDown(over);
-    } else if (touch->phase() == TouchPhase::Ended) {
-        touchId_ = -1;
+    const auto tap = tap_.handle(*touchEvent, *this, localBounds());
+    switch (tap.step) {
+    case TapTracker::Step::Pressed:
+        setDown(true);
+        break;
+    case TapTracker::Step::Moved:
+        setDown(tap.over);
+        break;
+    case TapTracker::Step::Released:
         setDown(false);
-        if (over) {
+        if (tap.over) {
             DeferredDestruction::Scope scope;
             dispatchEvent(Event(EventType::Triggered, true));
         }
+        break;
+    case TapTracker::Step::None:
+        break;
     }
 }
 
 void Button::dispose()
 {
-    touchId_ = -1;
+    tap_.reset();
     DisplayObjectContainer::dispose();
     contents_ = nullptr;
     background_ = nullptr;

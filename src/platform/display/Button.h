@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/TapTracker.h"
 #include "platform/display/Texture.h"
 
 #include <memory>
@@ -59,7 +60,7 @@ private:
     TextField* label_ = nullptr;
     bool enabled_ = true;
     bool down_ = false;
-    int touchId_ = -1;
+    TapTracker tap_;
 };
 
 } // namespace kwibo::platform
