@@ -278,6 +278,15 @@ DisplayObject* Control::hitTest(Point local)
     return DisplayObjectContainer::hitTest(local);
 }
 
+DisplayObject* Control::hitTestWholeArea(Point local)
+{
+    if (!visible() || !touchable()) {
+        return nullptr;
+    }
+    validate();
+    return localBounds().contains(local.x, local.y) ? this : nullptr;
+}
+
 void Control::render(RenderSupport& support)
 {
     validate();

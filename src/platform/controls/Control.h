@@ -112,6 +112,9 @@ protected:
     // clamped to the min and max. Returns whether the actual size changed.
     bool setActualSize(float measuredWidth, float measuredHeight);
     Rectangle localBounds() const override { return {0, 0, actualWidth_, actualHeight_}; }
+    // For controls whose whole rectangle takes touches, gaps and all: this
+    // control when the point lies inside it (after validating), else none.
+    DisplayObject* hitTestWholeArea(Point local);
 
 private:
     friend class DisplayListWatcher;

@@ -152,15 +152,8 @@ void PageIndicator::draw()
 
 DisplayObject* PageIndicator::hitTest(Point local)
 {
-    if (!visible() || !touchable()) {
-        return nullptr;
-    }
-    validate();
     // Taps between and around the symbols count too.
-    if (local.x >= 0.0f && local.y >= 0.0f && local.x < actualWidth() && local.y < actualHeight()) {
-        return this;
-    }
-    return nullptr;
+    return hitTestWholeArea(local);
 }
 
 void PageIndicator::onTouch(TouchEvent& event)

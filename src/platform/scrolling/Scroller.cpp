@@ -142,16 +142,9 @@ void Scroller::setContentHeight(float height)
 
 DisplayObject* Scroller::hitTest(Point local)
 {
-    if (!visible() || !touchable()) {
-        return nullptr;
-    }
-    validate();
     // The whole viewport takes touches, gaps between children included, so a
     // drag can start anywhere; the scroller hands them on.
-    if (local.x >= 0.0f && local.y >= 0.0f && local.x < actualWidth() && local.y < actualHeight()) {
-        return this;
-    }
-    return nullptr;
+    return hitTestWholeArea(local);
 }
 
 void Scroller::render(RenderSupport& support)
