@@ -1,7 +1,7 @@
 #pragma once
 
-#include "support/RecordedRequest.h"
-#include "support/ServerReply.h"
+#include "loopback/RecordedRequest.h"
+#include "loopback/ServerReply.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -22,7 +22,7 @@ struct Request;
 struct Response;
 } // namespace httplib
 
-namespace kwibo::testing {
+namespace kwibo::loopback {
 
 // A real HTTP or HTTPS server on 127.0.0.1 and an ephemeral port, serving
 // routes a test sets, on threads of its own. It records every request it
@@ -87,4 +87,4 @@ private:
     bool stopping_ = false;
 };
 
-} // namespace kwibo::testing
+} // namespace kwibo::loopback

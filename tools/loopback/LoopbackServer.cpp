@@ -1,11 +1,11 @@
-#include "support/LoopbackServer.h"
+#include "loopback/LoopbackServer.h"
 
 #include <httplib.h>
 
 #include <csignal>
 #include <stdexcept>
 
-namespace kwibo::testing {
+namespace kwibo::loopback {
 
 namespace {
 
@@ -212,4 +212,4 @@ void LoopbackServer::serve(const httplib::Request& request, httplib::Response& r
     }
 }
 
-} // namespace kwibo::testing
+} // namespace kwibo::loopback
