@@ -53,6 +53,11 @@ public:
     // Sends the status line, the headers and half of the body, then closes
     // the connection.
     void dropConnection(const std::string& method, const std::string& path, std::string body);
+    // Sends the status line and the headers at once, then the body one byte
+    // per `interval`, until it is all sent, the client hangs up or the
+    // server stops.
+    void trickle(const std::string& method, const std::string& path, std::string body,
+                 std::chrono::milliseconds interval);
 
     std::vector<RecordedRequest> requests() const;
     std::size_t requestCount() const;
@@ -62,11 +67,12 @@ public:
     bool waitForRequests(std::size_t count, std::chrono::milliseconds timeout) const;
 
 private:
-    enum class Kind { Reply, NeverAnswer, Drop };
+    enum class Kind { Reply, NeverAnswer, Drop, Trickle };
     struct Route {
         Kind kind = Kind::Reply;
         Handler handler;
         std::string body;
+        std::chrono::milliseconds interval{0};
     };
 
     void start();
