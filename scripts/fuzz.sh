@@ -13,13 +13,18 @@
 # named input in the corpus, so CI replays it from then on.
 #
 # KWIBO_FUZZ_PARALLEL=N fuzzes N targets at once (default 1); each target
-# runs in one process.
+# runs in one process. KWIBO_FUZZ_RUNS=N also stops each target after N
+# executions. Temporary files (the file cache target's) go to /dev/shm when
+# TMPDIR is not set.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=build-fuzz
 corpus_root=fuzz/corpus
 findings_root=fuzz/findings
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  export TMPDIR=/dev/shm
+fi
 
 targets() {
   local t
@@ -75,7 +80,7 @@ fuzz_one() {
   local t=$1 seconds=$2 status=0
   mkdir -p "$findings_root/$t"
   echo "fuzz: $t for ${seconds}s (log: $build/fuzz-$t.log)"
-  "$build/fuzz/fuzz_$t" "${limits[@]}" -max_total_time="$seconds" -print_final_stats=1 \
+  "$build/fuzz/fuzz_$t" "${limits[@]}" -max_total_time="$seconds" -runs="${KWIBO_FUZZ_RUNS:--1}" -print_final_stats=1 \
     -artifact_prefix="$findings_root/$t/" "$corpus_root/$t" >"$build/fuzz-$t.log" 2>&1 || status=$?
   grep -E '^stat::number_of_executed_units|^stat::average_exec_per_sec' "$build/fuzz-$t.log" |
     sed "s/^/fuzz: $t /" || true
