@@ -12,7 +12,7 @@ struct DecodeLimits {
     // then take at most maxSide * maxSide * 4 bytes).
     int maxSide = 4096;
     // Working memory of the image library for one image, beside the pixels.
-    std::size_t maxLibraryBytes = 64u << 20;
+    std::size_t maxLibraryBytes = 32u << 20;
     // Largest single PNG chunk other than image data (text, profiles...).
     std::size_t maxChunkBytes = 1u << 20;
     // Ancillary PNG chunks kept at most.

@@ -53,8 +53,16 @@ JpegFailure& failureOf(j_common_ptr cinfo)
     std::longjmp(failure.jump, 1);
 }
 
-// Warnings (data libjpeg recovers from) and traces are dropped.
-void onMessage(j_common_ptr, int) {}
+// A warning means corrupt or missing data, which libjpeg would paper over
+// (a file cut short before its end marker becomes a grey image of the full
+// size it claims): it ends the decoding like an error. Traces are dropped.
+void onMessage(j_common_ptr cinfo, int level)
+{
+    if (level < 0) {
+        onError(cinfo);
+    }
+}
+
 void onOutput(j_common_ptr) {}
 
 void onProgress(j_common_ptr cinfo)
@@ -126,10 +134,11 @@ void cmykToArgb(const std::uint8_t* cmyk, std::uint32_t* out, JDIMENSION width, 
     }
 }
 
-// Decodes every row into `pixels` (width x height words), CMYK through
-// `cmykRow` (width x 4 bytes), and reads on to the end marker. Only plain
-// locals, as above.
-[[gnu::noinline]] bool readPixels(JpegJob* job, std::uint32_t* pixels, std::uint8_t* cmykRow)
+// Decodes every row, growing `pixels` (reserved in full) a row at a time so
+// that data ending early has touched no more memory than it filled; CMYK
+// goes through `cmykRow` (width x 4 bytes). Reads on to the end marker.
+// Only plain locals, as above.
+[[gnu::noinline]] bool readPixels(JpegJob* job, std::vector<std::uint32_t>* pixels, std::uint8_t* cmykRow)
 {
     if (setjmp(job->failure.jump)) {
         return false;
@@ -149,7 +158,9 @@ void cmykToArgb(const std::uint8_t* cmyk, std::uint32_t* out, JDIMENSION width, 
         return false;
     }
     while (info.output_scanline < info.output_height) {
-        std::uint32_t* out = pixels + static_cast<std::size_t>(info.output_scanline) * info.output_width;
+        const std::size_t start = static_cast<std::size_t>(info.output_scanline) * info.output_width;
+        pixels->resize(start + info.output_width);
+        std::uint32_t* out = pixels->data() + start;
         JSAMPROW row = cmyk ? cmykRow : reinterpret_cast<JSAMPROW>(out);
         if (jpeg_read_scanlines(&info, &row, 1) != 1) {
             std::snprintf(job->failure.message, sizeof job->failure.message, "rows missing");
@@ -199,18 +210,15 @@ Bitmap JpegReader::read(std::span<const std::uint8_t> bytes, const DecodeLimits&
         error = "decoded size " + std::to_string(width) + " x " + std::to_string(height) + " refused";
         return {};
     }
-    Bitmap bitmap(static_cast<int>(width), static_cast<int>(height), false, 0);
-    if (bitmap.isEmpty()) {
-        error = "no room for " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
-        return {};
-    }
+    std::vector<std::uint32_t> pixels;
+    pixels.reserve(static_cast<std::size_t>(width) * height);
     const bool cmyk = job.info.jpeg_color_space == JCS_CMYK || job.info.jpeg_color_space == JCS_YCCK;
     std::vector<std::uint8_t> cmykRow(cmyk ? static_cast<std::size_t>(width) * 4 : 0);
-    if (!readPixels(&job, bitmap.data(), cmykRow.data())) {
+    if (!readPixels(&job, &pixels, cmykRow.data())) {
         error = job.failure.message;
         return {};
     }
-    return bitmap;
+    return Bitmap::fromPixels(static_cast<int>(width), static_cast<int>(height), std::move(pixels), false);
 }
 
 } // namespace kwibo::platform

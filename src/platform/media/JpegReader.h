@@ -14,7 +14,8 @@ namespace kwibo::platform {
 // checked once the header is read and before any image buffer exists;
 // libjpeg's whole-image buffers stay within the working-memory limit and a
 // progressive file within the scan limit. Data that ends before the end
-// marker is an error, never a wait or a grey fill.
+// marker is an error, never a wait or a grey fill; so is any data libjpeg
+// finds corrupt (its warnings).
 class JpegReader {
 public:
     // An empty bitmap and `error` set to the reason on failure.

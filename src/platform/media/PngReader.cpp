@@ -30,6 +30,7 @@ struct PngLayout {
     png_uint_32 width;
     png_uint_32 height;
     bool alpha;
+    bool interlaced;
 };
 
 constexpr std::uint64_t kMaxDeflateRatio = 1032;
@@ -135,7 +136,7 @@ void readInput(png_structp png, png_bytep out, std::size_t length)
             png_set_filler(png, 0xFF, PNG_FILLER_BEFORE);
         }
     }
-    png_set_interlace_handling(png);
+    const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != static_cast<std::size_t>(width) * 4) {
         png_error(png, "unexpected pixel layout");
@@ -143,17 +144,29 @@ void readInput(png_structp png, png_bytep out, std::size_t length)
     layout->width = width;
     layout->height = height;
     layout->alpha = alpha;
+    layout->interlaced = passes > 1;
     return true;
 }
 
-// Reads every row (all passes of an interlaced image) and the chunks up to
-// the end of the file. Only plain locals, as above.
-[[gnu::noinline]] bool readPixels(png_structp png, png_bytepp rows)
+// Reads every row and the chunks up to the end of the file. An interlaced
+// image goes into `rows` over the whole of `pixels`; any other grows
+// `pixels` (reserved in full) a row at a time, so that data ending early
+// has touched no more memory than it filled. Only plain locals, as above.
+[[gnu::noinline]] bool readPixels(png_structp png, const PngLayout* layout, std::vector<std::uint32_t>* pixels,
+                                  png_bytepp rows)
 {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
-    png_read_image(png, rows);
+    if (layout->interlaced) {
+        png_read_image(png, rows);
+    } else {
+        for (png_uint_32 y = 0; y < layout->height; ++y) {
+            pixels->resize(static_cast<std::size_t>(y + 1) * layout->width);
+            png_read_row(png, reinterpret_cast<png_bytep>(pixels->data() + static_cast<std::size_t>(y) * layout->width),
+                         nullptr);
+        }
+    }
     png_read_end(png, nullptr);
     return true;
 }
@@ -204,20 +217,23 @@ Bitmap PngReader::read(std::span<const std::uint8_t> bytes, const DecodeLimits& 
         error = "decoded size " + std::to_string(layout.width) + " x " + std::to_string(layout.height) + " refused";
         return {};
     }
-    Bitmap bitmap(static_cast<int>(layout.width), static_cast<int>(layout.height), layout.alpha, 0);
-    if (bitmap.isEmpty()) {
-        error = "no room for " + std::to_string(layout.width) + " x " + std::to_string(layout.height) + " pixels";
-        return {};
+    const std::size_t count = static_cast<std::size_t>(layout.width) * layout.height;
+    std::vector<std::uint32_t> pixels;
+    pixels.reserve(count);
+    std::vector<png_bytep> rows;
+    if (layout.interlaced) {
+        pixels.resize(count);
+        rows.resize(layout.height);
+        for (png_uint_32 y = 0; y < layout.height; ++y) {
+            rows[y] = reinterpret_cast<png_bytep>(pixels.data() + static_cast<std::size_t>(y) * layout.width);
+        }
     }
-    std::vector<png_bytep> rows(layout.height);
-    for (png_uint_32 y = 0; y < layout.height; ++y) {
-        rows[y] = reinterpret_cast<png_bytep>(bitmap.data() + static_cast<std::size_t>(y) * layout.width);
-    }
-    if (!readPixels(png, rows.data())) {
+    if (!readPixels(png, &layout, &pixels, rows.data())) {
         error = failureText(in, limits);
         return {};
     }
-    return bitmap;
+    return Bitmap::fromPixels(static_cast<int>(layout.width), static_cast<int>(layout.height), std::move(pixels),
+                              layout.alpha);
 }
 
 } // namespace kwibo::platform

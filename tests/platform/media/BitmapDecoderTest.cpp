@@ -289,22 +289,35 @@ std::vector<HostileImage> hostileImages()
     pngFull.insert(pngFull.end(), idat.begin(), idat.end());
     out.push_back({"png claiming 4096 x 4096 in 260 bytes", pngFull, "too little data"});
 
-    // A real JPEG's frame header made to claim 4096 x 4096, cut after it.
+    // Within the size limit, data for a few rows only: what it costs is
+    // those rows, not the 64 MB of the size it claims.
+    auto pngNoise = testing::pngSignature();
+    const auto greyIhdr = testing::pngIhdr(4096, 4096, 8, PNG_COLOR_TYPE_GRAY);
+    const auto noise = testing::pngChunk("IDAT", std::vector<std::uint8_t>(20000, 0x55));
+    pngNoise.insert(pngNoise.end(), greyIhdr.begin(), greyIhdr.end());
+    pngNoise.insert(pngNoise.end(), noise.begin(), noise.end());
+    out.push_back({"png claiming 4096 x 4096 with 20 KB of noise", pngNoise, "cannot decode png"});
+
+    // A real 8 x 8 JPEG whose frame header is made to claim 4096 x 4096:
+    // whole, and cut right after that header.
     testing::JpegSpec spec;
     spec.width = 8;
     spec.height = 8;
     auto jpeg = testing::writeJpeg(spec, std::vector<std::uint8_t>(8 * 8 * 3, 0x40));
+    std::vector<std::uint8_t> jpegCut;
     for (std::size_t i = 2; i + 9 < jpeg.size(); ++i) {
         if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
             jpeg[i + 5] = 0x10;
             jpeg[i + 6] = 0x00;
             jpeg[i + 7] = 0x10;
             jpeg[i + 8] = 0x00;
-            jpeg.resize(i + 2 + ((jpeg[i + 2] << 8) | jpeg[i + 3]));
+            jpegCut.assign(jpeg.begin(),
+                           jpeg.begin() + static_cast<std::ptrdiff_t>(i + 2 + ((jpeg[i + 2] << 8) | jpeg[i + 3])));
             break;
         }
     }
-    out.push_back({"jpeg claiming 4096 x 4096, cut after its frame header", jpeg, "cannot decode jpeg"});
+    out.push_back({"jpeg claiming 4096 x 4096 with one block of data", jpeg, "cannot decode jpeg"});
+    out.push_back({"jpeg claiming 4096 x 4096, cut after its frame header", jpegCut, "cannot decode jpeg"});
 
     std::vector<std::uint8_t> jpegHuge = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 8, 0xFF, 0xDC, 0xFF, 0xDC, 3};
     out.push_back({"jpeg claiming 65500 x 65500", jpegHuge, "refused jpeg of 65500 x 65500"});
@@ -322,7 +335,12 @@ TEST(BitmapDecoderHostileTest, EachEndsInAnErrorEventWithinBoundedTimeAndMemory)
 {
     // Generous: the sanitizer build is slow, and a hang is what this catches.
     constexpr auto kDeadline = std::chrono::seconds(20);
+#if defined(__SANITIZE_ADDRESS__)
+    // ASan also counts the shadow of a reserved, untouched pixel buffer.
+    constexpr long kMaxGrowthKb = 32 * 1024;
+#else
     constexpr long kMaxGrowthKb = 16 * 1024;
+#endif
     for (const auto& image : hostileImages()) {
         SCOPED_TRACE(image.name);
         kwibo::testing::ChildProcess child([&image](int out) {

@@ -136,6 +136,29 @@ TEST(JpegReaderTest, LimitsAreErrorsNotAllocations)
         });
 }
 
+TEST(JpegReaderTest, CorruptDataIsAnErrorNotAPatchedUpImage)
+{
+    const auto file = writeJpeg(spec(3, false), samplesFor(spec(3, false)));
+    ASSERT_GE(file.size(), 4u);
+    // Stray bytes between two header markers.
+    auto stray = file;
+    stray.insert(stray.begin() + 2, {0x00, 0x11, 0x22});
+    // A frame header claiming more rows than the data holds: libjpeg would
+    // fill them in grey.
+    auto taller = file;
+    for (std::size_t i = 2; i + 6 < taller.size(); ++i) {
+        if (taller[i] == 0xFF && taller[i + 1] == 0xC0) {
+            taller[i + 5] = 0x00;
+            taller[i + 6] = 0x40; // 64 rows instead of 12
+            break;
+        }
+    }
+    testing::expectLimitOutcomes(JpegReader::read, {
+                                                       {"stray bytes", &stray, DecodeLimits{}, "Corrupt JPEG data"},
+                                                       {"rows missing", &taller, DecodeLimits{}, "Corrupt JPEG data"},
+                                                   });
+}
+
 TEST(JpegReaderTest, EveryCutShortFileIsAnError)
 {
     for (bool progressive : {false, true}) {
