@@ -1,9 +1,9 @@
 #include "app/view/components/Alert.h"
 
+#include "app/theme/KWLabel.h"
 #include "app/view/general/ViewRuntime.h"
 #include "app/view/utils/Utils.h"
 #include "platform/assets/AssetManager.h"
-#include "platform/controls/Label.h"
 #include "platform/display/EventType.h"
 #include "platform/display/NineSliceImage.h"
 #include "platform/display/TouchEvent.h"
@@ -29,14 +29,7 @@ void Alert::onInitCompleteHook()
     box->setY(static_cast<float>(Utils::scaleHeight(120)));
 
     const auto inset = static_cast<float>(Utils::scaleWidth(10));
-    auto message = std::make_unique<platform::Label>();
-    platform::TextFormat format;
-    format.size = static_cast<float>(Utils::scaleHeight(16));
-    format.color = 0xFFFFFF;
-    format.leading = 6;
-    message->setTextFormat(format);
-    message->setEmbedFonts(true);
-    message->setWordWrap(true);
+    auto message = std::make_unique<KWLabel>(Utils::scaleHeight(KWLabel::SMALL_FONT_SIZE), "left", 0xFFFFFF);
     message->setText(_text);
     message->setPosition(box->x() + inset, box->y() + inset);
     message->setSize(box->width() - 2 * inset, box->height() - 2 * inset);

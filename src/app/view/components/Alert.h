@@ -7,10 +7,11 @@
 
 namespace kwibo::platform {
 class Event;
-class Label;
 } // namespace kwibo::platform
 
 namespace kwibo {
+
+class KWLabel;
 
 // A message box over an invisible blocker. It signals signalHide once 2 s
 // after it has built itself, or at once on a tap (on every tap); its owner
@@ -26,7 +27,7 @@ public:
     const std::string& text() const { return _text; }
     bool isHidden() const { return _hidden; }
     // Null until built.
-    platform::Label* message() const { return _message; }
+    KWLabel* message() const { return _message; }
 
     platform::Signal<> signalHide;
 
@@ -38,7 +39,7 @@ private:
 
     std::string _text;
     bool _hidden = false;
-    platform::Label* _message = nullptr;
+    KWLabel* _message = nullptr;
 };
 
 } // namespace kwibo
