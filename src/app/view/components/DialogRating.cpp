@@ -3,6 +3,7 @@
 #include "app/view/components/DialogParts.h"
 #include "app/view/utils/Utils.h"
 #include "platform/assets/AssetManager.h"
+#include "platform/text/TextUtils.h"
 
 #include <utility>
 
@@ -21,12 +22,7 @@ DialogRating::~DialogRating() = default;
 
 std::string DialogRating::forAndroid(std::string text)
 {
-    static constexpr std::string_view from = "App";
-    static constexpr std::string_view to = "Play";
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
-    return text;
+    return platform::TextUtils::replaceAll(text, "App", "Play");
 }
 
 void DialogRating::onInitCompleteHook()
