@@ -2,14 +2,14 @@
 // paddings and sizes, measured on three screens against the design values.
 #include "app/theme/KWTheme.h"
 
-#include "ThemeTestSupport.h"
-#include "ThemedScreen.h"
 #include "app/model/constants/LayoutConstants.h"
 #include "app/theme/KWButton.h"
 #include "app/theme/KWButtonDialog.h"
 #include "app/theme/KWButtonNavigation.h"
 #include "app/theme/KWLabel.h"
 #include "app/theme/KWTextInput.h"
+#include "app/theme/ThemeTestSupport.h"
+#include "app/theme/ThemedScreen.h"
 #include "platform/controls/TextRenderer.h"
 #include "platform/display/Image.h"
 #include "platform/input/PickerList.h"

@@ -2,14 +2,14 @@
 // stage colour, the density scale and textures that are missing.
 #include "app/theme/KWTheme.h"
 
-#include "ThemeTestSupport.h"
-#include "ThemedScreen.h"
 #include "app/model/constants/StoreKeyConstants.h"
 #include "app/theme/KWButton.h"
 #include "app/theme/KWButtonDialog.h"
 #include "app/theme/KWButtonNavigation.h"
 #include "app/theme/KWLabel.h"
 #include "app/theme/KWTextInput.h"
+#include "app/theme/ThemeTestSupport.h"
+#include "app/theme/ThemedScreen.h"
 #include "app/view/utils/Utils.h"
 #include "platform/controls/Callout.h"
 #include "platform/controls/Check.h"

@@ -19,11 +19,11 @@
 #include "platform/files/Directories.h"
 #include "platform/store/EncryptedStore.h"
 
-#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace kwibo::testing {
 
@@ -34,7 +34,7 @@ public:
         int height = 1136;
         std::string market = "us";
         // Folders beside the theme's, e.g. "voucher" for the dotted box.
-        std::initializer_list<const char*> extraFolders = {};
+        std::vector<std::string> extraFolders;
         // Build a KWTheme at once (else call makeTheme()).
         bool theme = true;
         bool scaleToDPI = true;
@@ -71,7 +71,7 @@ public:
         _assets = std::make_unique<platform::AssetManager>(static_cast<float>(_metrics.contentScaleFactor),
                                                            _harness->frameClock());
         _assets->enqueueFolder(platform::AssetManager::scaledFolder("general/theme"));
-        for (const char* folder : _options.extraFolders) {
+        for (const std::string& folder : _options.extraFolders) {
             _assets->enqueueFolder(platform::AssetManager::scaledFolder(folder));
         }
         bool loaded = false;
