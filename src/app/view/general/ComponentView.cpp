@@ -2,9 +2,9 @@
 
 #include "app/model/constants/Constants.h"
 #include "app/view/general/ViewRuntime.h"
+#include "app/view/utils/SolidColorImage.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/debug/DebugConsole.h"
-#include "platform/display/Quad.h"
 #include "platform/framework/TypeName.h"
 #include "platform/time/FrameClock.h"
 
@@ -47,10 +47,7 @@ void ComponentView::onInitCompleteHook()
 
 void ComponentView::addTouchBlocker(std::uint32_t argb)
 {
-    auto blocker = std::make_unique<platform::Quad>(static_cast<float>(Constants::stageWidth()),
-                                                    static_cast<float>(Constants::stageHeight()), argb & 0xFFFFFF);
-    blocker->setAlpha(static_cast<float>(argb >> 24) / 255.0f);
-    addChildAt(std::move(blocker), 0);
+    addChildAt(std::make_unique<SolidColorImage>(argb, Constants::stageWidth(), Constants::stageHeight(), true), 0);
 }
 
 void ComponentView::dispose()

@@ -8,6 +8,7 @@
 #include "app/theme/KWLabel.h"
 #include "app/view/general/ScreenView.h"
 #include "app/view/general/ViewRuntime.h"
+#include "app/view/utils/SolidColorImage.h"
 #include "app/view/utils/Utils.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/controls/TextRenderer.h"
@@ -16,7 +17,6 @@
 #include "platform/display/Image.h"
 #include "platform/display/KeyboardEvent.h"
 #include "platform/display/NineSliceImage.h"
-#include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
 #include "platform/text/UnicodeCase.h"
 #include "platform/text/Utf8.h"
@@ -44,7 +44,7 @@ NavigatorView::NavigatorView(platform::AssetManager& assetManager) : _assetManag
     const int stageHeight = Constants::stageHeight();
     const int barSize = LayoutConstants::navBarSize();
 
-    emplaceChild<platform::Quad>(points(stageWidth), points(stageHeight), ColorConstants::COLOR_GRAY);
+    emplaceChild<SolidColorImage>(ColorConstants::COLOR_GRAY, stageWidth, stageHeight);
 
     _bar = emplaceChild<platform::DisplayObjectContainer>();
     _bar->setY(points(-barSize));
