@@ -23,7 +23,8 @@ void PlaceholderView::onInitCompleteHook()
     _button = emplaceChild<platform::Button>(std::move(face), _label);
     if (auto* text = _button->label()) {
         text->setFontFamily(platform::FontRegistry::kAppFamily);
-        text->setFontSize(12.0f);
+        // Small enough that "SUBSCRIPTIONS" keeps to one line.
+        text->setFontSize(11.0f);
         text->setColor(0xFFFFFF);
         text->setBold(true);
     }

@@ -22,6 +22,8 @@
 #include "platform/text/Utf8.h"
 #include "platform/tween/TweenEngine.h"
 
+#include <functional>
+#include <string>
 #include <utility>
 #include <variant>
 
@@ -201,25 +203,41 @@ void NavigatorView::fitTitle()
         _title->setTextFormat(format);
     }
     if (!oneLine()) {
-        // Shortest first: drop whole characters from the end.
-        std::u32string chars;
-        for (std::size_t pos = 0; pos < _titleText.size();) {
-            chars.push_back(platform::Utf8::decode(_titleText, pos));
-        }
-        while (!chars.empty() && !oneLine()) {
-            chars.pop_back();
-            while (!chars.empty() && chars.back() == U' ') {
-                chars.pop_back();
-            }
-            std::string shortened;
-            for (char32_t c : chars) {
-                platform::Utf8::append(shortened, c);
-            }
-            _title->setText(shortened + kEllipsis);
-        }
+        ellipsizeTitle(oneLine);
     }
     // The text's middle stays where a full-size line has it.
     _title->setY(points(Utils::scaleHeight(12)) + (full - format.size) / 2.0f);
+}
+
+void NavigatorView::ellipsizeTitle(const std::function<bool()>& oneLine)
+{
+    std::u32string chars;
+    for (std::size_t pos = 0; pos < _titleText.size();) {
+        chars.push_back(platform::Utf8::decode(_titleText, pos));
+    }
+    const auto isBreak = [](char32_t c) { return c == U' ' || c == U':' || c == U',' || c == U';' || c == U'-'; };
+    const auto tryLength = [&](std::size_t length) {
+        while (length > 0 && isBreak(chars[length - 1])) {
+            --length;
+        }
+        std::string shortened;
+        for (std::size_t i = 0; i < length; ++i) {
+            platform::Utf8::append(shortened, chars[i]);
+        }
+        _title->setText(shortened + kEllipsis);
+        return oneLine();
+    };
+    // Whole words first; a first word too long for the bar is cut inside.
+    for (std::size_t end = chars.size(); end-- > 0;) {
+        if (chars[end] == U' ' && tryLength(end)) {
+            return;
+        }
+    }
+    for (std::size_t length = chars.size(); length-- > 0;) {
+        if (tryLength(length)) {
+            return;
+        }
+    }
 }
 
 void NavigatorView::removeAvatar()

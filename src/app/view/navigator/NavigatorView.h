@@ -6,6 +6,7 @@
 #include "platform/tween/TweenHandle.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -71,6 +72,8 @@ private:
     // One line in the bar: a title too long for it shrinks, down to a floor,
     // and then ends in an ellipsis.
     void fitTitle();
+    // The longest start of the title that fits, with an ellipsis.
+    void ellipsizeTitle(const std::function<bool()>& oneLine);
     void removeAvatar();
     void startAvatarLoad(const ChildVO& child);
     void pulseReward();
