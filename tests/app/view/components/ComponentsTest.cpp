@@ -150,6 +150,29 @@ TEST_F(ComponentsTest, ATipDisposedDuringItsFadeIsNotRemovedAgainWhenTheFadeWoul
     EXPECT_EQ(stage_.root().numChildren(), 0);
 }
 
+TEST_F(ComponentsTest, ATipDisposedDuringItsFadeInStopsThere)
+{
+    auto* tip = built(stage_.root().emplaceChild<Tip>("Encourage your child"));
+    stage_.advance(0.2);
+    tip->dispose();
+    // Hidden or tapped afterwards: nothing moves, nothing is removed.
+    tip->hide();
+    stage_.advance(1.5);
+    EXPECT_EQ(stage_.root().numChildren(), 1);
+    EXPECT_FALSE(tip->isHiding());
+    stage_.root().disposeChild(tip);
+}
+
+TEST_F(ComponentsTest, ALoaderDisposedWhileItSpinsTurnsNoMore)
+{
+    auto* holder = stage_.root().emplaceChild<platform::DisplayObjectContainer>();
+    built(holder->emplaceChild<Loader>());
+    stage_.frames(7);
+    stage_.root().disposeChild(holder);
+    stage_.frames(10);
+    EXPECT_EQ(stage_.root().numChildren(), 0);
+}
+
 TEST_F(ComponentsTest, TheSpinnerTurnsEveryFifthFrameFromTheFirst)
 {
     auto* loader = built(stage_.root().emplaceChild<Loader>());

@@ -229,6 +229,36 @@ TEST_F(ScreenViewTest, TheShowWaitsForTheBuild)
     EXPECT_EQ(std::count(log_->begin(), log_->end(), "LOADING show+"), 1);
 }
 
+// A screen taken away in the middle of its slide ends nothing and sends
+// no page view.
+TEST(ScreenViewTransitionTest, AScreenDisposedDuringItsShowOrHideSignalsNoEnd)
+{
+    testing::ViewStage stage;
+    testing::RecordedPageViews pages;
+    auto log = std::make_shared<ScreenLog>();
+    auto* presenter = stage.root().emplaceChild<ScreenPresenter>();
+    for (const bool showing : {true, false}) {
+        SCOPED_TRACE(showing ? "show" : "hide");
+        auto* screen = presenter->addChild(
+            std::make_unique<TestScreen>(TestScreen::Setup{"S", log, {}, TestScreen::Hooks::Slide, false}));
+        screen->setPresenter(presenter);
+        screen->init();
+        int ends = 0;
+        screen->signalShowComplete.add([&] { ++ends; });
+        screen->signalHideComplete.add([&] { ++ends; });
+        if (showing) {
+            screen->show(false);
+        } else {
+            screen->hide(false);
+        }
+        stage.advance(0.2);
+        presenter->disposeChild(screen);
+        stage.advance(1.0);
+        EXPECT_EQ(ends, 0);
+    }
+    EXPECT_TRUE(pages.paths().empty());
+}
+
 // The bar's back button is not under the alert: going back disposes the
 // screen with its alert, and the alert's close never reaches its listener.
 TEST(ScreenViewWithPresenterTest, GoingBackWhileAnAlertIsUpDisposesItWithTheScreen)
