@@ -1,5 +1,6 @@
 #include "app/view/components/Tip.h"
 
+#include "app/model/constants/Constants.h"
 #include "app/view/general/ViewRuntime.h"
 #include "app/view/utils/Utils.h"
 #include "platform/assets/AssetManager.h"
@@ -11,6 +12,7 @@
 #include "platform/tween/Easing.h"
 #include "platform/tween/TweenEngine.h"
 
+#include <cmath>
 #include <utility>
 
 namespace kwibo {
@@ -23,8 +25,8 @@ void Tip::onInitCompleteHook()
 {
     const auto inset = static_cast<float>(Utils::scaleWidth(10));
     auto field = std::make_unique<platform::TextField>(
-        static_cast<float>(Utils::scaleWidth(200)), static_cast<float>(Utils::scaleHeight(300)), _text,
-        platform::FontRegistry::kAppFamily, static_cast<float>(Utils::scaleHeight(16)), 0xFFFFFF);
+        wrapWidth(static_cast<float>(Utils::scaleWidth(200)), inset), static_cast<float>(Utils::scaleHeight(300)),
+        _text, platform::FontRegistry::kAppFamily, static_cast<float>(Utils::scaleHeight(16)), 0xFFFFFF);
     field->setHAlign(platform::HAlign::Left);
     field->setVAlign(platform::VAlign::Top);
     field->setWordWrap(true);
@@ -43,6 +45,14 @@ void Tip::onInitCompleteHook()
                                {platform::TweenProperty::of(*this, "alpha", &Tip::alpha, &Tip::setAlpha, 0.0)},
                                {.easing = &platform::Easing::easeOutExpo});
     ComponentView::onInitCompleteHook();
+}
+
+float Tip::wrapWidth(float fieldWidth, float inset) const
+{
+    // A tip placed near the right edge wraps its text shorter instead of
+    // running off the stage, as long as a sensible column is left.
+    const float room = static_cast<float>(Constants::stageWidth()) - localToGlobal({0, 0}).x - 2 * inset - kEdgeMargin;
+    return room < fieldWidth && room >= kMinimumWrapWidth ? std::floor(room) : fieldWidth;
 }
 
 void Tip::handleTouch(platform::Event& event)

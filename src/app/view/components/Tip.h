@@ -19,6 +19,9 @@ public:
     static constexpr const char* FOLDER = "general/tip";
     static constexpr double kFadeInSeconds = 0.5;
     static constexpr double kFadeOutSeconds = 1.0;
+    // The narrowest column a tip near the stage's right edge wraps to.
+    static constexpr float kMinimumWrapWidth = 80.0f;
+    static constexpr float kEdgeMargin = 4.0f;
 
     explicit Tip(std::string text);
     ~Tip() override;
@@ -38,6 +41,7 @@ protected:
 private:
     void handleTouch(platform::Event& event);
     void removeSelf();
+    float wrapWidth(float fieldWidth, float inset) const;
 
     std::string _text;
     bool _hidden = false;

@@ -139,6 +139,33 @@ TEST_F(ComponentsTest, TheTipBubbleFitsTheDrawnText)
     EXPECT_FLOAT_EQ(tip->textField()->y(), 8.0f);
 }
 
+TEST_F(ComponentsTest, ATipNearTheRightEdgeWrapsInsteadOfRunningOffTheStage)
+{
+    struct Case {
+        float x;
+        const char* text;
+        float fieldWidth;
+    };
+    const std::vector<Case> cases = {
+        {10, "Encourage your child", 200},
+        {154, "Encourage your child", 142},
+        {110, "How many times did your child practice in the last 7 days?", 186},
+        // Too little room for a column: the design width stays.
+        {250, "Encourage your child", 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        auto tip = std::make_unique<Tip>(c.text);
+        tip->setPosition(c.x, 250);
+        auto* added = built(stage_.root().addChild(std::move(tip)));
+        EXPECT_FLOAT_EQ(added->textField()->width(), c.fieldWidth);
+        if (c.fieldWidth < 200) {
+            EXPECT_LE(added->getBounds(nullptr).x + added->childAt(0)->width(), 316.0f);
+        }
+        stage_.root().disposeChild(added);
+    }
+}
+
 TEST_F(ComponentsTest, ATipDisposedDuringItsFadeIsNotRemovedAgainWhenTheFadeWouldEnd)
 {
     auto* holder = stage_.root().emplaceChild<platform::DisplayObjectContainer>();
