@@ -17,6 +17,7 @@
 #include "platform/display/FontRegistry.h"
 #include "platform/display/HeadlessHarness.h"
 #include "platform/files/Directories.h"
+#include "platform/stageview/StageViewTree.h"
 #include "platform/store/EncryptedStore.h"
 
 #include <memory>
@@ -117,6 +118,14 @@ public:
     const ScreenMetrics& metrics() const { return _metrics; }
     platform::HeadlessHarness& harness() { return *_harness; }
     platform::Stage& stage() { return _harness->stage(); }
+    // The framework's view of the stage, for contexts over this screen.
+    platform::StageViewTree& viewTree()
+    {
+        if (!_viewTree) {
+            _viewTree = std::make_unique<platform::StageViewTree>(_harness->stage());
+        }
+        return *_viewTree;
+    }
     platform::AssetManager& assets() { return *_assets; }
     KWTheme& theme() { return *_theme; }
 
@@ -124,6 +133,7 @@ private:
     Options _options;
     ScreenMetrics _metrics;
     std::unique_ptr<platform::HeadlessHarness> _harness;
+    std::unique_ptr<platform::StageViewTree> _viewTree;
     std::unique_ptr<platform::AssetManager> _assets;
     std::unique_ptr<KWTheme> _theme;
 };
