@@ -16,8 +16,16 @@ namespace kwibo {
 
 namespace {
 
-// Cut toward zero into an int; NaN gives 0 and the ends of the range hold.
-int cutToInt(double value)
+// The whole-number half, rounded down, of the length cut to a whole number.
+std::int64_t half(double length)
+{
+    const std::int64_t whole = Utils::cutToInt(length);
+    return whole >= 0 ? whole / 2 : (whole - 1) / 2;
+}
+
+} // namespace
+
+int Utils::cutToInt(double value)
 {
     if (std::isnan(value)) {
         return 0;
@@ -31,7 +39,7 @@ int cutToInt(double value)
     return static_cast<int>(value);
 }
 
-int scaled(int value, double extraPixels, int screenPixels)
+int Utils::scaleLength(int value, double extraPixels, int screenPixels)
 {
     // The platform refuses sizes below 1; should one slip through, keep the
     // design length rather than divide by it.
@@ -41,23 +49,14 @@ int scaled(int value, double extraPixels, int screenPixels)
     return cutToInt(value * (extraPixels / screenPixels + 1));
 }
 
-// The whole-number half, rounded down, of the length cut to a whole number.
-std::int64_t half(double length)
-{
-    const std::int64_t whole = cutToInt(length);
-    return whole >= 0 ? whole / 2 : (whole - 1) / 2;
-}
-
-} // namespace
-
 int Utils::scaleWidth(int value)
 {
-    return scaled(value, Constants::extraScreenWidth(), platform::DeviceInfo::screenWidth());
+    return scaleLength(value, Constants::extraScreenWidth(), platform::DeviceInfo::screenWidth());
 }
 
 int Utils::scaleHeight(int value)
 {
-    return scaled(value, Constants::extraScreenHeight(), platform::DeviceInfo::screenHeight());
+    return scaleLength(value, Constants::extraScreenHeight(), platform::DeviceInfo::screenHeight());
 }
 
 int Utils::centeredPosition(int stageLength, double objectLength)
