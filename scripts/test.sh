@@ -5,6 +5,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
+# The module graph first: a declared dependency that the includes do not
+# match fails here in a second, before any build.
+python3 tools/check_deps.py
+python3 tools/check_deps_test.py
+
 jobs=$(nproc)
 run_suite() {
   local dir=$1

@@ -1,9 +1,9 @@
 // Serves the seven web-API calls with demo data on a loopback HTTPS port
 // until standard input closes (or a line is entered). It prints the port
 // and the CA file a client must trust.
-#include "app/context/FakeWebApi.h"
-#include "support/LoopbackServer.h"
-#include "support/TestCertificates.h"
+#include "loopback/FakeWebApi.h"
+#include "loopback/LoopbackServer.h"
+#include "loopback/TestCertificates.h"
 
 #include <cstdio>
 #include <exception>
@@ -13,9 +13,9 @@
 int main()
 {
     try {
-        kwibo::testing::TestCertificates certificates;
-        kwibo::testing::LoopbackServer server(certificates.serverCertFile(), certificates.serverKeyFile());
-        kwibo::testing::FakeWebApi api(server);
+        kwibo::loopback::TestCertificates certificates;
+        kwibo::loopback::LoopbackServer server(certificates.serverCertFile(), certificates.serverKeyFile());
+        kwibo::loopback::FakeWebApi api(server);
         std::printf("demo web API on https://127.0.0.1:%d/ (user \"ouder\", password \"geheim\")\n", server.port());
         std::printf("trust the CA in %s\n", certificates.caFile().c_str());
         std::fflush(stdout);

@@ -89,7 +89,7 @@ bool DisplayObjectContainer::insertChild(std::unique_ptr<DisplayObject> child, i
         if (token.expired() || object->stage_ != stage) {
             continue;
         }
-        stage->viewAddedToStage.dispatch(*object);
+        stage->objectAdded().dispatch(*object);
         if (!token.expired() && object->stage_ == stage) {
             object->dispatchEvent(Event(EventType::AddedToStage));
         }
@@ -114,7 +114,7 @@ std::unique_ptr<DisplayObject> DisplayObjectContainer::detach(DisplayObject* chi
             if (token.expired() || object->stage_ != stage) {
                 continue;
             }
-            stage->viewRemovedFromStage.dispatch(*object);
+            stage->objectRemoved().dispatch(*object);
             if (!token.expired() && object->stage_ == stage) {
                 object->dispatchEvent(Event(EventType::RemovedFromStage));
             }

@@ -20,9 +20,9 @@ namespace kwibo::platform {
 //
 // Events, synchronously inside the call: "added" (bubbling) on the child,
 // then, when this container is on the stage, for each object of the child's
-// subtree, container before children: the stage's viewAddedToStage signal and
+// subtree, container before children: the stage's objectAdded signal and
 // "addedToStage". Removal: "removed" (bubbling), then for each object,
-// children before their container: viewRemovedFromStage and
+// children before their container: the stage's objectRemoved signal and
 // "removedFromStage", while the object is still attached and alive.
 class DisplayObjectContainer : public DisplayObject {
 public:

@@ -33,8 +33,8 @@ Stage::Stage(float width, float height, std::uint32_t color)
         DebugConsole::line("Stage: refused size; using 1 x 1");
     }
     stage_ = this;
-    viewRemovedFromStage.add(*this, [this](EventDispatcher& view) {
-        if (focus_ != nullptr && &view == static_cast<EventDispatcher*>(focus_)) {
+    objectRemoved_.add(*this, [this](DisplayObject& object) {
+        if (focus_ != nullptr && &object == focus_) {
             setFocus(nullptr);
         }
     });
@@ -221,27 +221,6 @@ DisplayObject* Stage::hitTest(Point global)
     }
     const Rectangle area{0, 0, stageWidth_, stageHeight_};
     return area.contains(global.x, global.y) ? this : nullptr;
-}
-
-bool Stage::isOnStage(const EventDispatcher& view) const
-{
-    const auto* object = dynamic_cast<const DisplayObject*>(&view);
-    return object != nullptr && object->stage() == this;
-}
-
-bool Stage::isWithin(const EventDispatcher& view, const EventDispatcher& ancestor) const
-{
-    const auto* object = dynamic_cast<const DisplayObject*>(&view);
-    const auto* top = dynamic_cast<const DisplayObject*>(&ancestor);
-    if (object == nullptr || top == nullptr) {
-        return false;
-    }
-    for (const DisplayObject* p = object; p != nullptr; p = p->parent()) {
-        if (p == top) {
-            return true;
-        }
-    }
-    return false;
 }
 
 } // namespace kwibo::platform

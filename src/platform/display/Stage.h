@@ -2,7 +2,7 @@
 
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/TouchProcessor.h"
-#include "platform/framework/ViewTree.h"
+#include "platform/signals/Signal.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,9 +15,9 @@ class TextInputEvent;
 
 // The root of the display list: a size in points laid over a viewport in
 // pixels, a clear colour, the touch input and the key events. The stage
-// reports every object entering and leaving it (ViewTree), and knows when
-// something changed since the last frame was drawn.
-class Stage : public DisplayObjectContainer, public ViewTree {
+// reports every object entering and leaving it, and knows when something
+// changed since the last frame was drawn.
+class Stage : public DisplayObjectContainer {
 public:
     Stage(float width, float height, std::uint32_t color = 0x000000);
     ~Stage() override;
@@ -42,6 +42,13 @@ public:
     void clearRedraw() { dirty_ = false; }
 
     TouchProcessor& touchProcessor() { return touches_; }
+
+    // Every object entering the stage, a container before its children,
+    // synchronously inside the add and before its "addedToStage".
+    Signal<DisplayObject&>& objectAdded() { return objectAdded_; }
+    // Every object leaving the stage, children before their container,
+    // before its "removedFromStage", while it is still attached and alive.
+    Signal<DisplayObject&>& objectRemoved() { return objectRemoved_; }
 
     // A KeyboardEvent of `type` ("keyDown" or "keyUp") on the stage. Returns
     // false when a listener prevented the default handling.
@@ -69,9 +76,6 @@ public:
     // The topmost touchable object, or the stage itself inside its area.
     DisplayObject* hitTest(Point global) override;
 
-    bool isOnStage(const EventDispatcher& view) const override;
-    bool isWithin(const EventDispatcher& view, const EventDispatcher& ancestor) const override;
-
 private:
     float stageWidth_;
     float stageHeight_;
@@ -82,6 +86,8 @@ private:
     DisplayObject* focus_ = nullptr;
     std::weak_ptr<void> focusAlive_;
     Signal<DisplayObject*> focusChanged_;
+    Signal<DisplayObject&> objectAdded_;
+    Signal<DisplayObject&> objectRemoved_;
 };
 
 } // namespace kwibo::platform

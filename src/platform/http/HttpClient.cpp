@@ -19,14 +19,14 @@ HttpClient::~HttpClient()
     core_->close();
 }
 
-std::shared_ptr<HttpRequest> HttpClient::post(const std::string& url, const FormFields& fields)
+std::shared_ptr<HttpRequest> HttpClient::post(const std::string& url, const FormFields& fields, HttpVersion version)
 {
-    return core_->post(url, fields);
+    return core_->post(url, fields, version);
 }
 
-std::shared_ptr<HttpRequest> HttpClient::get(const std::string& url)
+std::shared_ptr<HttpRequest> HttpClient::get(const std::string& url, HttpVersion version)
 {
-    return core_->get(url);
+    return core_->get(url, version);
 }
 
 std::shared_ptr<HttpRequest> HttpClient::readLocalText(const std::filesystem::path& path)

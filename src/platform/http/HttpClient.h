@@ -3,6 +3,7 @@
 #include "platform/http/FormFields.h"
 #include "platform/http/HttpClientConfig.h"
 #include "platform/http/HttpRequest.h"
+#include "platform/http/HttpVersion.h"
 
 #include <chrono>
 #include <cstddef>
@@ -33,9 +34,10 @@ public:
 
     // Form-encoded POST, HTTPS only (plain HTTP ends in a security error);
     // no fields sends no body.
-    std::shared_ptr<HttpRequest> post(const std::string& url, const FormFields& fields = {});
+    std::shared_ptr<HttpRequest> post(const std::string& url, const FormFields& fields = {},
+                                      HttpVersion version = HttpVersion::Any);
     // GET over HTTP or HTTPS; the body as bytes and text.
-    std::shared_ptr<HttpRequest> get(const std::string& url);
+    std::shared_ptr<HttpRequest> get(const std::string& url, HttpVersion version = HttpVersion::Any);
     // Reads a local file as text; completes on a later poll.
     std::shared_ptr<HttpRequest> readLocalText(const std::filesystem::path& path);
 

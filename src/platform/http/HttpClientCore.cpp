@@ -2,6 +2,7 @@
 
 #include "BuildSettings.h"
 #include "platform/http/FormEncoding.h"
+#include "platform/text/TextUtils.h"
 
 #include <algorithm>
 #include <fstream>
@@ -22,16 +23,6 @@ bool globalInit()
     return ok;
 }
 
-bool hasScheme(const std::string& url, std::string_view scheme)
-{
-    if (url.size() < scheme.size()) {
-        return false;
-    }
-    return std::equal(scheme.begin(), scheme.end(), url.begin(), [](char a, char b) {
-        return a == (b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : b);
-    });
-}
-
 } // namespace
 
 HttpClientCore::HttpClientCore(HttpClientConfig config) : config_(std::move(config))
@@ -43,7 +34,7 @@ HttpClientCore::HttpClientCore(HttpClientConfig config) : config_(std::move(conf
     settings_.connectTimeoutMs = std::max<long>(1, static_cast<long>(config_.connectTimeout.count()));
     settings_.lowSpeedLimit = std::max<long>(1, config_.lowSpeedLimit);
     settings_.lowSpeedTimeS = std::max<long>(1, static_cast<long>(config_.lowSpeedTime.count()));
-    settings_.totalTimeoutMs = std::max<long>(0, static_cast<long>(config_.totalTimeout.count()));
+    settings_.totalTimeoutMs = std::max<long>(1, static_cast<long>(config_.totalTimeout.count()));
     // A slow connect is judged by the connect timeout alone.
     settings_.idleTimeoutMs = std::max(settings_.lowSpeedTimeS * 1000, settings_.connectTimeoutMs);
     settings_.maxRedirects = std::max<long>(0, config_.maxRedirects);
@@ -52,41 +43,35 @@ HttpClientCore::HttpClientCore(HttpClientConfig config) : config_(std::move(conf
     if (!globalInit()) {
         return;
     }
-    multi_ = curl_multi_init();
-    share_ = curl_share_init();
-    if (share_ != nullptr) {
-        curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
-        curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
-        curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    multi_.reset(curl_multi_init());
+    share_.reset(curl_share_init());
+    if (share_) {
+        curl_share_setopt(share_.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+        curl_share_setopt(share_.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+        curl_share_setopt(share_.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
     }
 }
 
 HttpClientCore::~HttpClientCore()
 {
     removeAllTransfers();
-    if (multi_ != nullptr) {
-        curl_multi_cleanup(multi_);
-    }
-    // Last: a share cannot go while an easy handle still uses it.
-    if (share_ != nullptr) {
-        curl_share_cleanup(share_);
-    }
 }
 
 void HttpClientCore::removeAllTransfers()
 {
     for (auto& [id, transfer] : transfers_) {
-        if (multi_ != nullptr) {
-            curl_multi_remove_handle(multi_, transfer->handle());
+        if (multi_) {
+            curl_multi_remove_handle(multi_.get(), transfer->handle());
         }
     }
     transfers_.clear();
 }
 
-std::shared_ptr<HttpRequest> HttpClientCore::makeRequest(HttpRequest::Kind kind, const std::string& url)
+std::shared_ptr<HttpRequest> HttpClientCore::makeRequest(HttpRequest::Kind kind, const std::string& url,
+                                                         HttpVersion version)
 {
     // The constructor is private to keep requests tied to a client.
-    return std::shared_ptr<HttpRequest>(new HttpRequest(kind, url, weak_from_this(), nextId_++));
+    return std::shared_ptr<HttpRequest>(new HttpRequest(kind, url, version, weak_from_this(), nextId_++));
 }
 
 void HttpClientCore::fail(const std::shared_ptr<HttpRequest>& request, HttpOutcome::End end, std::string message)
@@ -98,41 +83,41 @@ void HttpClientCore::fail(const std::shared_ptr<HttpRequest>& request, HttpOutco
     queued_.push_back(std::move(queued));
 }
 
-std::shared_ptr<HttpRequest> HttpClientCore::post(const std::string& url, const FormFields& fields)
+std::shared_ptr<HttpRequest> HttpClientCore::post(const std::string& url, const FormFields& fields, HttpVersion version)
 {
     const std::string body = FormEncoding::encode(fields);
-    return startTransfer(HttpRequest::Kind::Post, url, &body);
+    return startTransfer(HttpRequest::Kind::Post, url, &body, version);
 }
 
-std::shared_ptr<HttpRequest> HttpClientCore::get(const std::string& url)
+std::shared_ptr<HttpRequest> HttpClientCore::get(const std::string& url, HttpVersion version)
 {
-    return startTransfer(HttpRequest::Kind::Get, url, nullptr);
+    return startTransfer(HttpRequest::Kind::Get, url, nullptr, version);
 }
 
 std::shared_ptr<HttpRequest> HttpClientCore::startTransfer(HttpRequest::Kind kind, const std::string& url,
-                                                           const std::string* postBody)
+                                                           const std::string* postBody, HttpVersion version)
 {
-    auto request = makeRequest(kind, url);
-    if (closed_ || multi_ == nullptr || share_ == nullptr) {
+    auto request = makeRequest(kind, url, version);
+    if (closed_ || !multi_ || !share_) {
         fail(request, HttpOutcome::End::IoError, "the HTTP client is not available");
         return request;
     }
     // Form posts carry credentials and the session cookie: TLS only.
-    if (kind == HttpRequest::Kind::Post && !hasScheme(url, "https://")) {
+    if (kind == HttpRequest::Kind::Post && !TextUtils::startsWithNoCase(url, "https://")) {
         fail(request, HttpOutcome::End::SecurityError, "form posts are sent over https only");
         return request;
     }
-    if (!hasScheme(url, "https://") && !hasScheme(url, "http://")) {
+    if (!TextUtils::startsWithNoCase(url, "https://") && !TextUtils::startsWithNoCase(url, "http://")) {
         fail(request, HttpOutcome::End::IoError, "not an http or https URL");
         return request;
     }
 
     auto transfer = std::make_unique<HttpTransfer>(request->id_, request);
-    if (auto problem = transfer->configure(settings_, url, postBody, share_); !problem.empty()) {
+    if (auto problem = transfer->configure(settings_, url, postBody, version, share_.get()); !problem.empty()) {
         fail(request, HttpOutcome::End::IoError, std::move(problem));
         return request;
     }
-    if (curl_multi_add_handle(multi_, transfer->handle()) != CURLM_OK) {
+    if (curl_multi_add_handle(multi_.get(), transfer->handle()) != CURLM_OK) {
         fail(request, HttpOutcome::End::IoError, "cannot start the transfer");
         return request;
     }
@@ -217,11 +202,11 @@ void HttpClientCore::poll()
         finished.push_back({item.request, item.readFile ? readFile(item.path) : std::move(item.outcome)});
     }
 
-    if (multi_ != nullptr && !transfers_.empty()) {
+    if (multi_ && !transfers_.empty()) {
         int running = 0;
-        curl_multi_perform(multi_, &running);
+        curl_multi_perform(multi_.get(), &running);
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+        while (CURLMsg* message = curl_multi_info_read(multi_.get(), &left)) {
             if (message->msg != CURLMSG_DONE) {
                 continue;
             }
@@ -231,11 +216,11 @@ void HttpClientCore::poll()
             curl_easy_getinfo(easy, CURLINFO_PRIVATE, &privateData);
             auto it = transfers_.find(static_cast<HttpTransfer*>(privateData)->id());
             if (it == transfers_.end()) {
-                curl_multi_remove_handle(multi_, easy);
+                curl_multi_remove_handle(multi_.get(), easy);
                 continue;
             }
             finished.push_back({it->second->request(), it->second->finish(result)});
-            curl_multi_remove_handle(multi_, easy);
+            curl_multi_remove_handle(multi_.get(), easy);
             transfers_.erase(it);
         }
     }
@@ -263,11 +248,11 @@ std::chrono::milliseconds HttpClientCore::nextTimeout() const
     if (!queued_.empty()) {
         return milliseconds(0);
     }
-    if (transfers_.empty() || multi_ == nullptr) {
+    if (transfers_.empty() || !multi_) {
         return milliseconds::max();
     }
     long timeout = -1;
-    curl_multi_timeout(multi_, &timeout);
+    curl_multi_timeout(multi_.get(), &timeout);
     // No timer of curl's own: its sockets decide, so look again soon.
     constexpr long kSocketCheck = 100;
     return milliseconds(timeout < 0 ? kSocketCheck : std::min(timeout, kSocketCheck * 10));
@@ -275,18 +260,18 @@ std::chrono::milliseconds HttpClientCore::nextTimeout() const
 
 void HttpClientCore::waitForActivity(std::chrono::milliseconds maxWait)
 {
-    if (closed_ || !queued_.empty() || multi_ == nullptr || maxWait.count() <= 0) {
+    if (closed_ || !queued_.empty() || !multi_ || maxWait.count() <= 0) {
         return;
     }
     const auto wait = static_cast<int>(std::min<std::chrono::milliseconds::rep>(maxWait.count(), 60'000));
-    curl_multi_poll(multi_, nullptr, 0, wait, nullptr);
+    curl_multi_poll(multi_.get(), nullptr, 0, wait, nullptr);
 }
 
 void HttpClientCore::abandon(std::uint64_t id)
 {
     if (auto it = transfers_.find(id); it != transfers_.end()) {
-        if (multi_ != nullptr) {
-            curl_multi_remove_handle(multi_, it->second->handle());
+        if (multi_) {
+            curl_multi_remove_handle(multi_.get(), it->second->handle());
         }
         transfers_.erase(it);
         return;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/http/CurlHandle.h"
 #include "platform/http/FormFields.h"
 #include "platform/http/HttpClientConfig.h"
 #include "platform/http/HttpOutcome.h"
 #include "platform/http/HttpRequest.h"
 #include "platform/http/HttpTransfer.h"
+#include "platform/http/HttpVersion.h"
 
 #include <curl/curl.h>
 
@@ -27,8 +29,8 @@ public:
     HttpClientCore& operator=(const HttpClientCore&) = delete;
     ~HttpClientCore();
 
-    std::shared_ptr<HttpRequest> post(const std::string& url, const FormFields& fields);
-    std::shared_ptr<HttpRequest> get(const std::string& url);
+    std::shared_ptr<HttpRequest> post(const std::string& url, const FormFields& fields, HttpVersion version);
+    std::shared_ptr<HttpRequest> get(const std::string& url, HttpVersion version);
     std::shared_ptr<HttpRequest> readLocalText(const std::filesystem::path& path);
 
     void poll();
@@ -57,17 +59,20 @@ private:
         HttpOutcome outcome;
     };
 
-    std::shared_ptr<HttpRequest> makeRequest(HttpRequest::Kind kind, const std::string& url);
+    std::shared_ptr<HttpRequest> makeRequest(HttpRequest::Kind kind, const std::string& url,
+                                             HttpVersion version = HttpVersion::Any);
     std::shared_ptr<HttpRequest> startTransfer(HttpRequest::Kind kind, const std::string& url,
-                                               const std::string* postBody);
+                                               const std::string* postBody, HttpVersion version);
     void fail(const std::shared_ptr<HttpRequest>& request, HttpOutcome::End end, std::string message);
     HttpOutcome readFile(const std::filesystem::path& path) const;
     void removeAllTransfers();
 
     HttpClientConfig config_;
     HttpTransfer::Settings settings_;
-    CURLM* multi_ = nullptr;
-    CURLSH* share_ = nullptr;
+    // In this order: easy handles leave the multi handle before it goes, and
+    // the share goes last, once no easy handle uses it.
+    CurlShare share_;
+    CurlMulti multi_;
     std::map<std::uint64_t, std::unique_ptr<HttpTransfer>> transfers_;
     std::vector<Queued> queued_;
     std::uint64_t nextId_ = 1;

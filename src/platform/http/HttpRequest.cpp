@@ -11,8 +11,9 @@
 
 namespace kwibo::platform {
 
-HttpRequest::HttpRequest(Kind kind, std::string url, std::weak_ptr<HttpClientCore> core, std::uint64_t id)
-    : kind_(kind), url_(std::move(url)), core_(std::move(core)), id_(id)
+HttpRequest::HttpRequest(Kind kind, std::string url, HttpVersion version, std::weak_ptr<HttpClientCore> core,
+                         std::uint64_t id)
+    : kind_(kind), url_(std::move(url)), version_(version), core_(std::move(core)), id_(id)
 {}
 
 HttpRequest::~HttpRequest()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/events/EventDispatcher.h"
+#include "platform/http/HttpVersion.h"
 
 #include <cstdint>
 #include <memory>
@@ -31,6 +32,8 @@ public:
     Kind kind() const { return kind_; }
     // The URL asked for, or the local path.
     const std::string& url() const { return url_; }
+    // The HTTP version the request may speak (Any for local reads).
+    HttpVersion httpVersion() const { return version_; }
 
     // Stops the transfer; no event follows. Harmless when already ended.
     void cancel();
@@ -41,7 +44,7 @@ public:
 private:
     friend class HttpClientCore;
 
-    HttpRequest(Kind kind, std::string url, std::weak_ptr<HttpClientCore> core, std::uint64_t id);
+    HttpRequest(Kind kind, std::string url, HttpVersion version, std::weak_ptr<HttpClientCore> core, std::uint64_t id);
 
     // False once a listener cancelled or dropped the request; `self` is the
     // dispatching caller's only reference.
@@ -51,6 +54,7 @@ private:
 
     Kind kind_;
     std::string url_;
+    HttpVersion version_;
     std::weak_ptr<HttpClientCore> core_;
     std::uint64_t id_;
     bool cancelled_ = false;

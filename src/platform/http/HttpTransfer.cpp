@@ -6,36 +6,14 @@
 
 namespace kwibo::platform {
 
-namespace {
-
-std::string_view trim(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-} // namespace
-
 HttpTransfer::HttpTransfer(std::uint64_t id, std::weak_ptr<HttpRequest> request) : id_(id), request_(std::move(request))
 {}
 
-HttpTransfer::~HttpTransfer()
-{
-    if (easy_ != nullptr) {
-        curl_easy_cleanup(easy_);
-    }
-}
-
 std::string HttpTransfer::configure(const Settings& settings, const std::string& url, const std::string* postBody,
-                                    CURLSH* share)
+                                    HttpVersion version, CURLSH* share)
 {
-    easy_ = curl_easy_init();
-    if (easy_ == nullptr) {
+    easy_.reset(curl_easy_init());
+    if (!easy_) {
         return "cannot create a transfer";
     }
     maxReplyBytes_ = settings.maxReplyBytes;
@@ -44,7 +22,9 @@ std::string HttpTransfer::configure(const Settings& settings, const std::string&
     const bool secure = TextUtils::startsWithNoCase(url, "https://");
 
     bool ok = true;
-    auto set = [&](CURLoption option, auto value) { ok = ok && curl_easy_setopt(easy_, option, value) == CURLE_OK; };
+    auto set = [&](CURLoption option, auto value) {
+        ok = ok && curl_easy_setopt(easy_.get(), option, value) == CURLE_OK;
+    };
     set(CURLOPT_URL, url.c_str());
     set(CURLOPT_PRIVATE, static_cast<void*>(this));
     set(CURLOPT_ERRORBUFFER, errorBuffer_);
@@ -63,8 +43,9 @@ std::string HttpTransfer::configure(const Settings& settings, const std::string&
     set(CURLOPT_SHARE, share);
     set(CURLOPT_COOKIEFILE, "");
 
-    // HTTP/2 would lower-case header names, and callers match names with case.
-    set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    if (version == HttpVersion::Http11) {
+        set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    }
     set(CURLOPT_SSL_VERIFYPEER, 1L);
     set(CURLOPT_SSL_VERIFYHOST, 2L);
     if (!settings.caBundle.empty()) {
@@ -105,15 +86,15 @@ HttpOutcome HttpTransfer::finish(CURLcode result)
 {
     HttpOutcome outcome;
     long code = 0;
-    if (curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &code) == CURLE_OK) {
+    if (curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &code) == CURLE_OK) {
         outcome.status = static_cast<int>(code);
     }
     // A header block cut short is no response to report.
     outcome.hasResponse = statusSeen_ && !inHeaderBlock_ && code != 0;
     if (outcome.hasResponse) {
-        outcome.headers = std::move(headers_);
+        outcome.headers = finalHeaders();
         char* effective = nullptr;
-        if (curl_easy_getinfo(easy_, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective != nullptr) {
+        if (curl_easy_getinfo(easy_.get(), CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective != nullptr) {
             outcome.responseUrl = effective;
         }
     }
@@ -216,39 +197,30 @@ int HttpTransfer::onProgress(void* self, curl_off_t, curl_off_t downNow, curl_of
 
 void HttpTransfer::headerLine(std::string_view line)
 {
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
-        line.remove_suffix(1);
-    }
+    // Only the framing is read here: where a response's header block starts
+    // and ends. Names and values come from curl afterwards.
     if (line.starts_with("HTTP/")) {
-        // Each status line starts a response: only the last one's headers
-        // and body are the reply.
-        headers_.clear();
         body_.clear();
         inHeaderBlock_ = true;
         statusSeen_ = true;
-        return;
-    }
-    if (!inHeaderBlock_) {
-        return;
-    }
-    if (line.empty()) {
+    } else if (inHeaderBlock_ && (line == "\r\n" || line == "\n")) {
         inHeaderBlock_ = false;
-        return;
     }
-    if (line.front() == ' ' || line.front() == '\t') {
-        // Obsolete line folding continues the previous value.
-        if (!headers_.empty()) {
-            auto& value = headers_.back().second;
-            value += ' ';
-            value += trim(line);
-        }
-        return;
+}
+
+HttpHeaders HttpTransfer::finalHeaders() const
+{
+    // Request -1 is the last of a redirect chain; CURLH_HEADER leaves out
+    // 1xx responses, trailers and proxy CONNECT replies. curl keeps each
+    // name as the server wrote it, every duplicate, in arrival order, and
+    // joins folded lines.
+    HttpHeaders headers;
+    curl_header* previous = nullptr;
+    while (curl_header* header = curl_easy_nextheader(easy_.get(), CURLH_HEADER, -1, previous)) {
+        headers.emplace_back(header->name, header->value);
+        previous = header;
     }
-    const auto colon = line.find(':');
-    if (colon == std::string_view::npos) {
-        return;
-    }
-    headers_.emplace_back(std::string(trim(line.substr(0, colon))), std::string(trim(line.substr(colon + 1))));
+    return headers;
 }
 
 } // namespace kwibo::platform

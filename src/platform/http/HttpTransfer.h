@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/http/CurlHandle.h"
 #include "platform/http/HttpHeaders.h"
 #include "platform/http/HttpOutcome.h"
+#include "platform/http/HttpVersion.h"
 
 #include <curl/curl.h>
 
@@ -17,7 +19,8 @@ namespace kwibo::platform {
 class HttpRequest;
 
 // One curl easy handle with the buffers its callbacks fill. The callbacks
-// only store bytes; nothing of the app runs inside curl.
+// only store bytes; nothing of the app runs inside curl. The reply's header
+// lines come from curl's header API once the transfer is done.
 class HttpTransfer {
 public:
     struct Settings {
@@ -37,13 +40,13 @@ public:
     HttpTransfer(std::uint64_t id, std::weak_ptr<HttpRequest> request);
     HttpTransfer(const HttpTransfer&) = delete;
     HttpTransfer& operator=(const HttpTransfer&) = delete;
-    ~HttpTransfer();
 
     // Sets the handle up; an empty result means ready for the multi handle,
     // otherwise the reason it cannot go out. A null body means GET.
-    std::string configure(const Settings& settings, const std::string& url, const std::string* postBody, CURLSH* share);
+    std::string configure(const Settings& settings, const std::string& url, const std::string* postBody,
+                          HttpVersion version, CURLSH* share);
 
-    CURL* handle() const { return easy_; }
+    CURL* handle() const { return easy_.get(); }
     std::uint64_t id() const { return id_; }
     const std::weak_ptr<HttpRequest>& request() const { return request_; }
 
@@ -59,10 +62,12 @@ private:
     static int onProgress(void* self, curl_off_t downTotal, curl_off_t downNow, curl_off_t upTotal, curl_off_t upNow);
     bool takeBytes(std::size_t count);
     void headerLine(std::string_view line);
+    // The header lines of the last response of the chain, as curl kept them.
+    HttpHeaders finalHeaders() const;
 
     std::uint64_t id_;
     std::weak_ptr<HttpRequest> request_;
-    CURL* easy_ = nullptr;
+    CurlEasy easy_;
     std::string postBody_;
     std::size_t maxReplyBytes_ = 0;
     std::size_t received_ = 0;
@@ -71,9 +76,8 @@ private:
     std::chrono::steady_clock::time_point lastActivity_;
     curl_off_t movedBytes_ = 0;
     bool stalled_ = false;
-    // Headers of the response being read; a new status line (redirect,
-    // 100 Continue) starts them over, trailers after the blank line are left.
-    HttpHeaders headers_;
+    // Whether the header block of the response being read is complete; a
+    // new status line (redirect, 100 Continue) starts a new one.
     bool inHeaderBlock_ = false;
     bool statusSeen_ = false;
     std::string body_;

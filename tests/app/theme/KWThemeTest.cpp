@@ -256,10 +256,11 @@ TEST(KWThemeTest, CalloutPaddingFollowsTheDensity)
         EXPECT_EQ(theme.originalDPI(), row.originalDPI);
         EXPECT_DOUBLE_EQ(theme.scale(), row.scale);
         const float padding = static_cast<float>(16.0 * row.scale);
-        EXPECT_FLOAT_EQ(platform::Callout::stagePaddingTop(), padding);
-        EXPECT_FLOAT_EQ(platform::Callout::stagePaddingRight(), padding);
-        EXPECT_FLOAT_EQ(platform::Callout::stagePaddingBottom(), padding);
-        EXPECT_FLOAT_EQ(platform::Callout::stagePaddingLeft(), padding);
+        const platform::Insets& stagePadding = platform::Callout::stagePadding();
+        EXPECT_FLOAT_EQ(stagePadding.top, padding);
+        EXPECT_FLOAT_EQ(stagePadding.right, padding);
+        EXPECT_FLOAT_EQ(stagePadding.bottom, padding);
+        EXPECT_FLOAT_EQ(stagePadding.left, padding);
     }
     EXPECT_NEAR(16.0 * 160.0 / 326.0, 7.85, 0.01);
 }

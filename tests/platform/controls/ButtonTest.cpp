@@ -305,14 +305,15 @@ TEST(Callout, StagePaddingIsStoredAndChecked)
 {
     test::DebugLines debug;
     EXPECT_TRUE(Callout::setStagePadding(16.0f * 160.0f / 326.0f));
-    EXPECT_FLOAT_EQ(Callout::stagePaddingTop(), 7.852761f);
-    EXPECT_FLOAT_EQ(Callout::stagePaddingLeft(), Callout::stagePaddingBottom());
-    EXPECT_TRUE(Callout::setStagePadding(1, 2, 3, 4));
-    EXPECT_EQ(Callout::stagePaddingRight(), 2.0f);
+    EXPECT_FLOAT_EQ(Callout::stagePadding().top, 7.852761f);
+    EXPECT_FLOAT_EQ(Callout::stagePadding().left, Callout::stagePadding().bottom);
+    EXPECT_TRUE(Callout::setStagePadding(Insets{1, 2, 3, 4}));
+    EXPECT_EQ(Callout::stagePadding(), (Insets{1, 2, 3, 4}));
     EXPECT_FALSE(Callout::setStagePadding(-1));
     EXPECT_FALSE(Callout::setStagePadding(std::numeric_limits<float>::quiet_NaN()));
-    EXPECT_EQ(Callout::stagePaddingTop(), 1.0f);
-    EXPECT_TRUE(debug.contains("refused"));
+    EXPECT_FALSE(Callout::setStagePadding(Insets{1, 2, -3, 4}));
+    EXPECT_EQ(Callout::stagePadding(), (Insets{1, 2, 3, 4}));
+    EXPECT_EQ(debug.lines().size(), 3u);
     Callout::setStagePadding(Callout::kDefaultStagePadding);
 }
 

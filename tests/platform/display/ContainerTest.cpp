@@ -124,7 +124,7 @@ TEST(ContainerTest, DisposeIsRecursiveAndOnlyOnce)
     EXPECT_EQ(listened, 0);
 }
 
-// Records the order of stage events and ViewTree signals.
+// Records the order of stage events and the stage's own signals.
 struct Journal {
     std::vector<std::string> lines;
     void watch(DisplayObject& o)
@@ -135,16 +135,14 @@ struct Journal {
     }
     void watch(Stage& stage)
     {
-        stage.viewAddedToStage.add([this, &stage](EventDispatcher& v) {
-            auto& o = dynamic_cast<DisplayObject&>(v);
-            lines.push_back("view+" + o.name() + (stage.isOnStage(v) ? "" : "(off)"));
+        stage.objectAdded().add([this, &stage](DisplayObject& o) {
+            lines.push_back("view+" + o.name() + (o.stage() == &stage ? "" : "(off)"));
         });
-        stage.viewRemovedFromStage.add(
-            [this](EventDispatcher& v) { lines.push_back("view-" + dynamic_cast<DisplayObject&>(v).name()); });
+        stage.objectRemoved().add([this](DisplayObject& o) { lines.push_back("view-" + o.name()); });
     }
 };
 
-TEST(ContainerTest, StageEventsAndViewTreeSignalsCoverTheSubtreeInOrder)
+TEST(ContainerTest, StageEventsAndStageSignalsCoverTheSubtreeInOrder)
 {
     Stage stage(320, 480);
     Journal j;
@@ -158,9 +156,6 @@ TEST(ContainerTest, StageEventsAndViewTreeSignalsCoverTheSubtreeInOrder)
 
     auto* p = stage.addChild(std::move(parent));
     EXPECT_EQ(j.lines, (std::vector<std::string>{"view+p", "+p", "view+c", "+c", "view+g", "+g"}));
-    EXPECT_TRUE(stage.isOnStage(*grandchild));
-    EXPECT_TRUE(stage.isWithin(*grandchild, *p));
-    EXPECT_FALSE(stage.isWithin(*p, *grandchild));
     EXPECT_EQ(grandchild->stage(), &stage);
 
     j.lines.clear();
@@ -168,7 +163,6 @@ TEST(ContainerTest, StageEventsAndViewTreeSignalsCoverTheSubtreeInOrder)
     auto off = stage.removeChild(p);
     EXPECT_EQ(j.lines, (std::vector<std::string>{"view-g", "-g", "view-c", "-c", "view-p", "-p"}));
     EXPECT_EQ(grandchild->stage(), nullptr);
-    EXPECT_FALSE(stage.isOnStage(*grandchild));
 
     // Moving within the stage is a removal and an add; a reorder is neither.
     stage.addChild(std::move(off));

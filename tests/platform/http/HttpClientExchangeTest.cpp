@@ -1,7 +1,5 @@
 #include "HttpTestSupport.h"
 
-#include "support/TempDirectory.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

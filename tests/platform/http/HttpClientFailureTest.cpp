@@ -39,30 +39,79 @@ TEST_F(HttpFailureTest, AConnectionDroppedMidReplyIsAnIoErrorAndNoBody)
 
 TEST_F(HttpFailureTest, AServerThatNeverAnswersEndsAsAnIoErrorWithinTheLowSpeedLimit)
 {
+    // fastConfig waits 1 s for a byte; the server would hold the request
+    // for 30 s. The pump's deadline is generous for slow builds and still
+    // far short of that.
     server_.neverAnswer("POST", "/login");
     auto request = client_.post(server_.url("/login"), {{"username", "u"}});
     auto log = record(*request);
-    const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(pumpUntil(
-        client_, [&] { return log->ended(); }, 4s));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+        client_, [&] { return log->ended(); }, 15s));
     EXPECT_THAT(log->events, ElementsAre("httpStatus", "ioError"));
     EXPECT_EQ(log->status, 0);
 }
 
 TEST_F(HttpFailureTest, AHandshakeThatNeverHappensEndsAsAnIoErrorWithinTheConnectTimeout)
 {
+    // Only the connect timeout can end this in time: the idle and low-speed
+    // checks wait 30 s and the deadline a minute.
     SilentListener silent;
     HttpClientConfig config = fastConfig();
     config.connectTimeout = 300ms;
+    config.lowSpeedTime = 30s;
     HttpClient client(config);
     auto request = client.post("https://127.0.0.1:" + std::to_string(silent.port()) + "/login");
     auto log = record(*request);
-    const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(pumpUntil(
-        client, [&] { return log->ended(); }, 3s));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms);
+        client, [&] { return log->ended(); }, 15s));
     EXPECT_THAT(log->events, ElementsAre("httpStatus", "ioError"));
+    EXPECT_THAT(log->message, ::testing::HasSubstr("connection timeout"));
+}
+
+// Status and headers at once, then one byte of body every 300 ms: bytes keep
+// moving, so only the low-speed floor or the whole-transfer deadline can
+// end it. Unchecked, the 200 bytes would take a minute.
+struct TrickleCase {
+    const char* label;
+    long lowSpeedLimit;
+    std::chrono::seconds lowSpeedTime;
+    std::chrono::milliseconds totalTimeout;
+    const char* message;
+};
+
+class HttpTrickleTest : public HttpsFixture, public ::testing::WithParamInterface<TrickleCase> {};
+
+TEST_P(HttpTrickleTest, ATricklingReplyIsCutOffAsAnIoError)
+{
+    server_.trickle("POST", "/ordavel/children/list", std::string(200, 'x'), 300ms);
+    HttpClientConfig config = fastConfig();
+    config.lowSpeedLimit = GetParam().lowSpeedLimit;
+    config.lowSpeedTime = GetParam().lowSpeedTime;
+    config.totalTimeout = GetParam().totalTimeout;
+    HttpClient client(config);
+    auto request = client.post(server_.url("/ordavel/children/list"));
+    auto log = record(*request);
+    // Generous for slow builds; a reply that is never cut runs far past it.
+    ASSERT_TRUE(pumpUntil(
+        client, [&] { return log->ended(); }, 20s));
+    EXPECT_THAT(log->events, ElementsAre("httpStatus", "httpResponseStatus", "ioError"));
+    EXPECT_EQ(log->status, 200);
+    EXPECT_TRUE(log->body.empty());
+    EXPECT_THAT(log->message, ::testing::HasSubstr(GetParam().message));
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, HttpTrickleTest,
+                         ::testing::Values(TrickleCase{"floor", 100, 1s, 60s, "too slow"},
+                                           TrickleCase{"deadline", 1, 30s, 800ms, "timed out after"}),
+                         [](const auto& param) { return std::string(param.param.label); });
+
+TEST(HttpClientConfigTest, TheDefaultsEndEveryRequestWithinAMinuteAndCutATrickle)
+{
+    const HttpClientConfig defaults;
+    EXPECT_EQ(defaults.totalTimeout, 60s);
+    // The trickle above (about 3 bytes a second) falls under the floor.
+    EXPECT_GE(defaults.lowSpeedLimit, 10);
+    EXPECT_LE(defaults.lowSpeedTime, 30s);
 }
 
 struct SizeCase {

@@ -1,12 +1,9 @@
 #include "HttpTestSupport.h"
 
-#include "support/TempDirectory.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <thread>
 
 namespace kwibo::testing {
 namespace {
@@ -164,13 +161,23 @@ TEST_F(HttpLifetimeTest, AListenerMayCancelDropOrDestroyEverythingFinishedInTheS
 TEST_F(HttpLifetimeTest, RequestsOutlivingTheirClientNeverReport)
 {
     server_.reply("POST", "/slow", {200, {}, "late", "text/plain", 100ms});
+    // Answered only after the first reply has gone out.
+    server_.reply("POST", "/later", {200, {}, "later", "text/plain", 300ms});
     auto client = std::make_unique<HttpClient>(fastConfig());
     auto request = client->post(server_.url("/slow"));
     auto log = record(*request);
-    client->poll();
+    ASSERT_TRUE(pumpUntil(*client, [&] { return server_.requestCount() == 1; }));
     client.reset();
+
+    // Another client on the same thread, polled until well after the first
+    // reply was sent, must not pick up the orphan's result.
+    HttpClient next(fastConfig());
+    auto probe = next.post(server_.url("/later"));
+    auto probeLog = record(*probe);
+    ASSERT_TRUE(pumpUntil(next, [&] { return probeLog->ended(); }));
+    EXPECT_EQ(probeLog->body, "later");
+    EXPECT_TRUE(log->events.empty());
     request->cancel(); // harmless without a client
-    std::this_thread::sleep_for(150ms);
     EXPECT_TRUE(log->events.empty());
 }
 

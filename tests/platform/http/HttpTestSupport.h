@@ -1,13 +1,14 @@
 #pragma once
 
+#include "loopback/LoopbackServer.h"
+#include "loopback/TempDirectory.h"
+#include "loopback/TestCertificates.h"
 #include "platform/http/HttpClient.h"
 #include "platform/http/HttpCompleteEvent.h"
 #include "platform/http/HttpErrorEvent.h"
 #include "platform/http/HttpResponseStatusEvent.h"
 #include "platform/http/HttpStatusEvent.h"
 #include "support/HttpPump.h"
-#include "support/LoopbackServer.h"
-#include "support/TestCertificates.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,11 @@
 #include <vector>
 
 namespace kwibo::testing {
+
+using loopback::LoopbackServer;
+using loopback::ServerReply;
+using loopback::TempDirectory;
+using loopback::TestCertificates;
 
 // Everything one request reported, kept outside the request so it survives
 // the request being dropped.

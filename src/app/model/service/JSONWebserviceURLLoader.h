@@ -25,8 +25,8 @@ public:
     // The body as text, set when the load completes.
     std::string data;
 
-    // Starts the POST on the client; the returned request reports on the
-    // client's later polls.
+    // Starts the POST on the client, over HTTP/1.1; the returned request
+    // reports on the client's later polls.
     platform::HttpRequest& load(platform::HttpClient& client);
 
     platform::HttpRequest* request() const { return _request.get(); }

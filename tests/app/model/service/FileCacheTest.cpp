@@ -1,9 +1,9 @@
 #include "app/model/service/FileCache.h"
 
+#include "loopback/TempDirectory.h"
 #include "platform/debug/DebugCapture.h"
 #include "platform/files/Directories.h"
 #include "platform/files/FileSystem.h"
-#include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ protected:
         now_ = created.value() + ageMs;
     }
 
-    kwibo::testing::TempDirectory storage_;
+    kwibo::loopback::TempDirectory storage_;
     platform::DebugCapture debug_;
     std::optional<std::int64_t> now_;
 };

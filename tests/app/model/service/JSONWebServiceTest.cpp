@@ -104,6 +104,8 @@ TEST_F(JSONWebServiceTest, PostWithoutFieldsHasNoBodyAndCompletesWithMaxAgeZero)
     EXPECT_EQ(reports_.body, "{\"statusCode\":0}");
     EXPECT_EQ(transport->loader()->data, reports_.body);
     EXPECT_EQ(transport->loader()->currentURLRequest.url, server_.url("/logoff"));
+    // Header names must keep their case for the max-age lookup.
+    EXPECT_EQ(transport->loader()->request()->httpVersion(), platform::HttpVersion::Http11);
 
     auto requests = server_.requests();
     ASSERT_EQ(requests.size(), 1u);

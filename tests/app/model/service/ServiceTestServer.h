@@ -2,10 +2,10 @@
 
 #include "app/model/service/JSONWebService.h"
 #include "app/model/service/WebserviceConstants.h"
+#include "loopback/LoopbackServer.h"
+#include "loopback/TestCertificates.h"
 #include "platform/http/HttpClient.h"
 #include "support/HttpPump.h"
-#include "support/LoopbackServer.h"
-#include "support/TestCertificates.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,9 @@
 #include <string>
 
 namespace kwibo::testing {
+
+using loopback::LoopbackServer;
+using loopback::TestCertificates;
 
 // A loopback HTTPS server standing in for the web API, and the app's one
 // HTTP client pointed at it, trusting its test CA, with limits short

@@ -8,7 +8,6 @@
 #include "platform/files/FileSystem.h"
 #include "platform/media/BitmapDecoder.h"
 #include "support/HttpPump.h"
-#include "support/TempDirectory.h"
 
 #include "app/view/utils/AvatarTestSupport.h"
 
@@ -190,23 +189,23 @@ TEST_F(AvatarLoaderTest, FailedDownloadShowsNothingWritesNothingAndIsNotRetried)
     struct Case {
         const char* name;
         int child;
-        std::function<void(testing::LoopbackServer&, const std::string&)> route;
+        std::function<void(loopback::LoopbackServer&, const std::string&)> route;
     };
     const Case cases[] = {
         {"not found", 31,
-         [](testing::LoopbackServer& s, const std::string& path) {
+         [](loopback::LoopbackServer& s, const std::string& path) {
              s.reply("GET", path, {404, {}, "<html>", "text/html", {}});
          }},
         {"server error", 32,
-         [](testing::LoopbackServer& s, const std::string& path) {
+         [](loopback::LoopbackServer& s, const std::string& path) {
              s.reply("GET", path, {500, {}, "", "text/plain", {}});
          }},
         {"not an image", 33,
-         [](testing::LoopbackServer& s, const std::string& path) {
+         [](loopback::LoopbackServer& s, const std::string& path) {
              s.reply("GET", path, {200, {}, "GIF89a?", "image/gif", {}});
          }},
         {"connection dropped", 34,
-         [](testing::LoopbackServer& s, const std::string& path) {
+         [](loopback::LoopbackServer& s, const std::string& path) {
              s.dropConnection("GET", path, std::string(400, 'x'));
          }},
     };

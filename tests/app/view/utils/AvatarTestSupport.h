@@ -7,6 +7,9 @@
 #include "app/model/constants/Constants.h"
 #include "app/model/service/FileCache.h"
 #include "app/view/utils/AvatarLoader.h"
+#include "loopback/LoopbackServer.h"
+#include "loopback/TempDirectory.h"
+#include "loopback/TestCertificates.h"
 #include "platform/display/Bitmap.h"
 #include "platform/files/Directories.h"
 #include "platform/files/FileSystem.h"
@@ -14,9 +17,6 @@
 #include "platform/media/BitmapDecoder.h"
 #include "platform/media/PngEncoder.h"
 #include "platform/time/FrameClock.h"
-#include "support/LoopbackServer.h"
-#include "support/TempDirectory.h"
-#include "support/TestCertificates.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -33,6 +33,10 @@
 #include <vector>
 
 namespace kwibo::testing {
+
+using loopback::LoopbackServer;
+using loopback::TempDirectory;
+using loopback::TestCertificates;
 
 // The bytes of a w x h image file of one opaque colour (0xRRGGBB).
 inline std::vector<std::uint8_t> imageFile(int width, int height, std::uint32_t rgb, bool jpeg = false)

@@ -1,4 +1,4 @@
-#include "support/TestCertificates.h"
+#include "loopback/TestCertificates.h"
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace kwibo::testing {
+namespace kwibo::loopback {
 
 namespace {
 
@@ -125,4 +125,4 @@ TestCertificates::TestCertificates()
     writeCert(otherCaFile(), other.get());
 }
 
-} // namespace kwibo::testing
+} // namespace kwibo::loopback

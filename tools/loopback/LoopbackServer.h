@@ -1,7 +1,7 @@
 #pragma once
 
-#include "support/RecordedRequest.h"
-#include "support/ServerReply.h"
+#include "loopback/RecordedRequest.h"
+#include "loopback/ServerReply.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -22,7 +22,7 @@ struct Request;
 struct Response;
 } // namespace httplib
 
-namespace kwibo::testing {
+namespace kwibo::loopback {
 
 // A real HTTP or HTTPS server on 127.0.0.1 and an ephemeral port, serving
 // routes a test sets, on threads of its own. It records every request it
@@ -53,6 +53,11 @@ public:
     // Sends the status line, the headers and half of the body, then closes
     // the connection.
     void dropConnection(const std::string& method, const std::string& path, std::string body);
+    // Sends the status line and the headers at once, then the body one byte
+    // per `interval`, until it is all sent, the client hangs up or the
+    // server stops.
+    void trickle(const std::string& method, const std::string& path, std::string body,
+                 std::chrono::milliseconds interval);
 
     std::vector<RecordedRequest> requests() const;
     std::size_t requestCount() const;
@@ -62,11 +67,12 @@ public:
     bool waitForRequests(std::size_t count, std::chrono::milliseconds timeout) const;
 
 private:
-    enum class Kind { Reply, NeverAnswer, Drop };
+    enum class Kind { Reply, NeverAnswer, Drop, Trickle };
     struct Route {
         Kind kind = Kind::Reply;
         Handler handler;
         std::string body;
+        std::chrono::milliseconds interval{0};
     };
 
     void start();
@@ -87,4 +93,4 @@ private:
     bool stopping_ = false;
 };
 
-} // namespace kwibo::testing
+} // namespace kwibo::loopback

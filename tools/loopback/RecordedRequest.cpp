@@ -1,8 +1,8 @@
-#include "support/RecordedRequest.h"
+#include "loopback/RecordedRequest.h"
 
 #include <cctype>
 
-namespace kwibo::testing {
+namespace kwibo::loopback {
 
 namespace {
 
@@ -86,4 +86,4 @@ std::vector<std::pair<std::string, std::string>> RecordedRequest::formFields() c
     return fields;
 }
 
-} // namespace kwibo::testing
+} // namespace kwibo::loopback

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-namespace kwibo::testing {
+namespace kwibo::loopback {
 
 // One request as the loopback server received it.
 class RecordedRequest {
@@ -30,4 +30,4 @@ public:
     static std::string formDecode(std::string_view text);
 };
 
-} // namespace kwibo::testing
+} // namespace kwibo::loopback

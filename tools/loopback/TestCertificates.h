@@ -1,10 +1,10 @@
 #pragma once
 
-#include "support/TempDirectory.h"
+#include "loopback/TempDirectory.h"
 
 #include <string>
 
-namespace kwibo::testing {
+namespace kwibo::loopback {
 
 // PEM files made at test time: a test CA, a server certificate for
 // 127.0.0.1 and localhost signed by it, a certificate for another host
@@ -28,4 +28,4 @@ private:
     TempDirectory dir_;
 };
 
-} // namespace kwibo::testing
+} // namespace kwibo::loopback

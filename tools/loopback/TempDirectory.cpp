@@ -1,4 +1,4 @@
-#include "support/TempDirectory.h"
+#include "loopback/TempDirectory.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -7,7 +7,7 @@
 #include <string>
 #include <system_error>
 
-namespace kwibo::testing {
+namespace kwibo::loopback {
 
 TempDirectory::TempDirectory()
 {
@@ -24,4 +24,4 @@ TempDirectory::~TempDirectory()
     std::filesystem::remove_all(path_, ec);
 }
 
-} // namespace kwibo::testing
+} // namespace kwibo::loopback

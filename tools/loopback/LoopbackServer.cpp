@@ -1,11 +1,11 @@
-#include "support/LoopbackServer.h"
+#include "loopback/LoopbackServer.h"
 
 #include <httplib.h>
 
 #include <csignal>
 #include <stdexcept>
 
-namespace kwibo::testing {
+namespace kwibo::loopback {
 
 namespace {
 
@@ -95,19 +95,26 @@ void LoopbackServer::reply(const std::string& method, const std::string& path, S
 void LoopbackServer::handle(const std::string& method, const std::string& path, Handler handler)
 {
     std::lock_guard lock(mutex_);
-    routes_[{method, path}] = Route{Kind::Reply, std::move(handler), {}};
+    routes_[{method, path}] = Route{Kind::Reply, std::move(handler), {}, {}};
 }
 
 void LoopbackServer::neverAnswer(const std::string& method, const std::string& path)
 {
     std::lock_guard lock(mutex_);
-    routes_[{method, path}] = Route{Kind::NeverAnswer, {}, {}};
+    routes_[{method, path}] = Route{Kind::NeverAnswer, {}, {}, {}};
 }
 
 void LoopbackServer::dropConnection(const std::string& method, const std::string& path, std::string body)
 {
     std::lock_guard lock(mutex_);
-    routes_[{method, path}] = Route{Kind::Drop, {}, std::move(body)};
+    routes_[{method, path}] = Route{Kind::Drop, {}, std::move(body), {}};
+}
+
+void LoopbackServer::trickle(const std::string& method, const std::string& path, std::string body,
+                             std::chrono::milliseconds interval)
+{
+    std::lock_guard lock(mutex_);
+    routes_[{method, path}] = Route{Kind::Trickle, {}, std::move(body), interval};
 }
 
 std::vector<RecordedRequest> LoopbackServer::requests() const
@@ -194,6 +201,20 @@ void LoopbackServer::serve(const httplib::Request& request, httplib::Response& r
                                       });
         return;
     }
+    case Kind::Trickle: {
+        auto body = std::make_shared<std::string>(route.body);
+        response.status = 200;
+        response.set_content_provider(
+            body->size(), "text/plain",
+            [this, body, interval = route.interval](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                // The first byte goes with the headers; each later one waits.
+                if (offset > 0 && !pause(interval)) {
+                    return false;
+                }
+                return sink.write(body->data() + offset, 1);
+            });
+        return;
+    }
     case Kind::Reply:
         break;
     }
@@ -212,4 +233,4 @@ void LoopbackServer::serve(const httplib::Request& request, httplib::Response& r
     }
 }
 
-} // namespace kwibo::testing
+} // namespace kwibo::loopback

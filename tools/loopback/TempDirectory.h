@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-namespace kwibo::testing {
+namespace kwibo::loopback {
 
 // A fresh folder under the system temp directory, removed with its contents
 // when this goes.
@@ -20,4 +20,4 @@ private:
     std::filesystem::path path_;
 };
 
-} // namespace kwibo::testing
+} // namespace kwibo::loopback

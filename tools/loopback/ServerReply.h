@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-namespace kwibo::testing {
+namespace kwibo::loopback {
 
 // What a loopback route answers. Headers go out as given, duplicates
 // included; headers of the same name keep their order (headers of different
@@ -20,4 +20,4 @@ struct ServerReply {
     std::chrono::milliseconds delay{0};
 };
 
-} // namespace kwibo::testing
+} // namespace kwibo::loopback

@@ -1,0 +1,280 @@
+#!/usr/bin/env python3
+"""Checks the platform layer's module graph against its sources.
+
+Every folder of src/platform is one module, declared in its CMakeLists.txt
+with kwibo_platform_module(NAME [PUBLIC dep...] [PRIVATE dep...]) and listed
+in src/platform/CMakeLists.txt. A dependency is another module (its folder
+name) or an outside library target (a name with "::"). For each module the
+check compares what its files #include with what it declares:
+
+- every module or outside library a file includes is declared, and nothing
+  is declared that no file includes;
+- it is PUBLIC exactly when one of the module's headers includes it (users
+  of the module then need it too), PRIVATE when only sources do;
+- the declared graph has no cycle;
+- no module depends on one that FORBIDDEN keeps it from, even indirectly.
+
+The app (src/app, one library) must name exactly the modules it includes.
+
+Headers in <...> that are not in OUTSIDE_HEADERS are taken for the C++ or
+POSIX library and not checked. Exit status 0 when everything agrees, else 1
+with one line per difference.
+"""
+
+import argparse
+import re
+import sys
+from pathlib import Path
+
+# Which outside target provides a header: an exact name, or a prefix ending
+# in "/" for a folder of headers. Longest match wins.
+OUTSIDE_HEADERS = {
+    "SDL.h": "PkgConfig::SDL2",
+    "SDL_": "PkgConfig::SDL2",
+    "SDL_ttf.h": "PkgConfig::SDL2_TTF",
+    "SDL_image.h": "PkgConfig::SDL2_IMAGE",
+    "SDL_mixer.h": "PkgConfig::SDL2_MIXER",
+    "curl/": "PkgConfig::CURL",
+    "sodium.h": "PkgConfig::SODIUM",
+    "sodium/": "PkgConfig::SODIUM",
+    "png.h": "PkgConfig::PNG",
+    "zlib.h": "ZLIB::ZLIB",
+    "jpeglib.h": "PkgConfig::JPEG",
+    "nlohmann/": "nlohmann_json::nlohmann_json",
+    "openssl/": "OpenSSL::SSL",
+    "httplib.h": "PkgConfig::HTTPLIB",
+}
+
+# Layers that must stay apart: the display list knows nothing of the
+# command-mediator framework (stageview bridges the two).
+FORBIDDEN = {
+    "display": {"framework"},
+}
+
+SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc"}
+HEADER_SUFFIXES = {".h", ".hpp"}
+KEYWORDS = {"PUBLIC", "PRIVATE"}
+
+INCLUDE_RE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.MULTILINE)
+MODULE_CALL_RE = re.compile(r"\bkwibo_platform_module\s*\(([^)]*)\)", re.DOTALL)
+
+
+def strip_cmake_comments(text):
+    return "\n".join(line.split("#", 1)[0] for line in text.splitlines())
+
+
+def outside_target(header):
+    best = None
+    for key, target in OUTSIDE_HEADERS.items():
+        hit = header == key or (key.endswith(("/", "_")) and header.startswith(key))
+        if hit and (best is None or len(key) > len(best[0])):
+            best = (key, target)
+    return best[1] if best else None
+
+
+class Module:
+    def __init__(self, name):
+        self.name = name
+        self.public = set()
+        self.private = set()
+
+    def declared(self):
+        return self.public | self.private
+
+
+def parse_module_call(text, where, problems):
+    """The one kwibo_platform_module call of a module's CMakeLists.txt."""
+    calls = MODULE_CALL_RE.findall(strip_cmake_comments(text))
+    if len(calls) != 1:
+        problems.append(f"{where}: expected one kwibo_platform_module(...) call, found {len(calls)}")
+        return None
+    tokens = calls[0].split()
+    if not tokens or tokens[0] in KEYWORDS:
+        problems.append(f"{where}: kwibo_platform_module needs the module name first")
+        return None
+    module = Module(tokens[0])
+    section = None
+    for token in tokens[1:]:
+        if token in KEYWORDS:
+            section = token
+            continue
+        if section is None:
+            problems.append(f"{where}: dependency {token} comes before PUBLIC or PRIVATE")
+            continue
+        target = module.public if section == "PUBLIC" else module.private
+        other = module.private if section == "PUBLIC" else module.public
+        if token in target or token in other:
+            problems.append(f"{where}: {token} is declared twice")
+        target.add(token)
+    return module
+
+
+def included_dependencies(folder, own_name):
+    """{dependency: (in_header, [files])} of the files of one folder tree."""
+    found = {}
+    for path in sorted(folder.rglob("*")):
+        if path.suffix not in SOURCE_SUFFIXES or not path.is_file():
+            continue
+        text = path.read_text(encoding="utf-8", errors="replace")
+        for kind, header in INCLUDE_RE.findall(text):
+            if kind == '"':
+                parts = header.split("/")
+                if len(parts) < 3 or parts[0] != "platform":
+                    continue
+                dep = parts[1]
+                if dep == own_name:
+                    continue
+            else:
+                dep = outside_target(header)
+                if dep is None:
+                    continue
+            in_header, files = found.get(dep, (False, []))
+            found[dep] = (in_header or path.suffix in HEADER_SUFFIXES, files + [path.name])
+    return found
+
+
+def listed_modules(platform_dir, problems):
+    """The module folders src/platform/CMakeLists.txt adds, in order."""
+    listing = platform_dir / "CMakeLists.txt"
+    if not listing.is_file():
+        problems.append(f"{listing}: missing")
+        return []
+    match = re.search(r"set\s*\(\s*KWIBO_PLATFORM_MODULES\s+([^)]*)\)", strip_cmake_comments(listing.read_text()))
+    if not match:
+        problems.append(f"{listing}: no set(KWIBO_PLATFORM_MODULES ...) list")
+        return []
+    return match.group(1).split()
+
+
+def find_cycle(modules):
+    """One dependency cycle among modules as a list of names, or None."""
+    state = {}
+    stack = []
+
+    def visit(name):
+        state[name] = "open"
+        stack.append(name)
+        for dep in sorted(d for d in modules[name].declared() if d in modules):
+            if state.get(dep) == "open":
+                return stack[stack.index(dep):] + [dep]
+            if dep not in state:
+                cycle = visit(dep)
+                if cycle:
+                    return cycle
+        stack.pop()
+        state[name] = "done"
+        return None
+
+    for name in sorted(modules):
+        if name not in state:
+            cycle = visit(name)
+            if cycle:
+                return cycle
+    return None
+
+
+def check_platform(platform_dir, problems):
+    modules = {}
+    listed = listed_modules(platform_dir, problems)
+    folders = sorted(p.name for p in platform_dir.iterdir() if p.is_dir())
+    for name in sorted({n for n in listed if listed.count(n) > 1}):
+        problems.append(f"platform: module {name} is listed twice")
+    for name in listed:
+        if name not in folders:
+            problems.append(f"platform: module {name} is listed but has no folder")
+    for name in folders:
+        if name not in listed:
+            problems.append(f"platform: folder {name} is not in the module list of src/platform/CMakeLists.txt")
+
+    for name in folders:
+        folder = platform_dir / name
+        cmake = folder / "CMakeLists.txt"
+        if not cmake.is_file():
+            problems.append(f"{name}: no CMakeLists.txt")
+            continue
+        module = parse_module_call(cmake.read_text(), f"{name}/CMakeLists.txt", problems)
+        if module is None:
+            continue
+        if module.name != name:
+            problems.append(f"{name}/CMakeLists.txt: module is called {module.name}, not after its folder")
+        modules[name] = module
+
+    for name, module in sorted(modules.items()):
+        for dep in sorted(module.declared()):
+            if "::" not in dep and dep not in modules:
+                problems.append(f"{name}: declares {dep}, which is no platform module")
+        used = included_dependencies(platform_dir / name, name)
+        for dep, (in_header, files) in sorted(used.items()):
+            want = "PUBLIC" if in_header else "PRIVATE"
+            example = files[0]
+            if dep not in module.declared():
+                problems.append(f"{name}: {example} includes {dep} but the module does not declare it ({want})")
+            elif in_header and dep in module.private:
+                problems.append(f"{name}: header {example} exposes {dep}, declared PRIVATE: make it PUBLIC")
+            elif not in_header and dep in module.public:
+                problems.append(f"{name}: {dep} is declared PUBLIC but no header includes it: make it PRIVATE")
+        for dep in sorted(module.declared() - set(used)):
+            problems.append(f"{name}: declares {dep} but no file includes it")
+
+    cycle = find_cycle(modules)
+    if cycle:
+        problems.append("platform: dependency cycle " + " -> ".join(cycle))
+    else:
+        for name, banned in sorted(FORBIDDEN.items()):
+            if name not in modules:
+                continue
+            reached = reachable(modules, name)
+            for dep in sorted(banned & reached):
+                problems.append(f"{name}: depends on {dep}, which it must never reach")
+    return modules
+
+
+def reachable(modules, start):
+    """Every module start depends on, directly or through others."""
+    seen = set()
+    todo = [start]
+    while todo:
+        for dep in modules[todo.pop()].declared():
+            if dep in modules and dep not in seen:
+                seen.add(dep)
+                todo.append(dep)
+    return seen
+
+
+def check_app(app_dir, modules, problems):
+    cmake = app_dir / "CMakeLists.txt"
+    if not cmake.is_file():
+        return
+    match = re.search(r"set\s*\(\s*KWIBO_APP_PLATFORM_MODULES\s+([^)]*)\)", strip_cmake_comments(cmake.read_text()))
+    if not match:
+        problems.append(f"{cmake}: no set(KWIBO_APP_PLATFORM_MODULES ...) list")
+        return
+    declared = {t.removeprefix("kwibo_platform_") for t in match.group(1).split()}
+    used = {d: v for d, v in included_dependencies(app_dir, None).items() if "::" not in d}
+    for dep in sorted(set(used) - declared):
+        problems.append(f"app: {used[dep][1][0]} includes platform/{dep} but the app does not link it")
+    for dep in sorted(declared - set(used)):
+        problems.append(f"app: links kwibo_platform_{dep} but no file includes it")
+    for dep in sorted(declared):
+        if dep not in modules:
+            problems.append(f"app: links kwibo_platform_{dep}, which is no platform module")
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("root", nargs="?", default=Path(__file__).resolve().parent.parent, type=Path,
+                        help="the source tree (default: this script's repository)")
+    args = parser.parse_args(argv)
+    problems = []
+    modules = check_platform(args.root / "src" / "platform", problems)
+    check_app(args.root / "src" / "app", modules, problems)
+    for problem in problems:
+        print(f"check_deps: {problem}", file=sys.stderr)
+    if problems:
+        return 1
+    print(f"check_deps: {len(modules)} platform modules agree with their includes")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
