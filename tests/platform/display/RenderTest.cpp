@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace kwibo::platform {
 namespace {
 
@@ -122,6 +124,43 @@ TEST(RenderTest, NineSliceKeepsCornersAndStretchesEdgesAndCentre)
         EXPECT_EQ(at(30, 29.5f), kGreen); // bottom edge
         EXPECT_EQ(at(50, 20), kBlack);    // outside
         EXPECT_EQ(at(30, 30), kBlack);
+    }
+}
+
+// At scale 1.5 a one-point centre is 1.5 pixels and the parts' edges fall
+// between pixels: the stretched centre must still show, and the parts must
+// meet without a hairline of the background between them.
+TEST(RenderTest, NineSliceAtScaleOneAndAHalfShowsAOnePointCentreWithoutGaps)
+{
+    // 6 x 6 points (9 x 9 pixels): a 3-point frame, a 1-point centre, a 2-point end.
+    auto texture = test::patternTexture(6, 6, 1.5f, [](int x, int y) -> std::uint32_t {
+        const bool edgeX = x != 3;
+        const bool edgeY = y != 3;
+        if (edgeX && edgeY) {
+            return 0xFF0000FF;
+        }
+        if (edgeX) {
+            return 0xFFFF0000;
+        }
+        return edgeY ? 0xFF00FF00 : 0xFFFFFFFF;
+    });
+    for (float x : {10.0f, 10.3f, 10.5f}) {
+        SCOPED_TRACE(x);
+        HeadlessHarness h(scaled(1.5f, 96, 96));
+        auto* n = h.stage().emplaceChild<NineSliceImage>(texture, Rectangle{3, 3, 1, 1});
+        n->setPosition(x, 10);
+        n->setSize(41, 21);
+        h.step();
+        const int left = static_cast<int>(std::round(x * 1.5f));
+        const int right = static_cast<int>(std::round((x + 41) * 1.5f));
+        for (int py = 16; py < 45; ++py) {
+            for (int px = left; px < right; ++px) {
+                ASSERT_NE(h.pixel(px, py), kBlack) << "a gap at pixel " << px << ", " << py;
+            }
+        }
+        EXPECT_EQ(h.pixel(50, 30), kWhite) << "the stretched centre";
+        EXPECT_EQ(h.pixel(left + 1, 30), kRed) << "the left edge";
+        EXPECT_EQ(h.pixel(50, 16), kGreen) << "the top edge";
     }
 }
 
