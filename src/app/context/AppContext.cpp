@@ -17,8 +17,10 @@
 #include "app/model/service/WebServiceParser.h"
 #include "app/model/versioncheck/VersionCheckModel.h"
 #include "app/view/addchild/AddChildMediator.h"
+#include "app/view/categories/CategoriesMediator.h"
 #include "app/view/mysubscriptions/MySubscriptionsMediator.h"
 #include "app/view/navigator/NavigatorMediator.h"
+#include "app/view/results/ResultsMediator.h"
 #include "app/view/standin/StandInMediator.h"
 
 namespace kwibo {
@@ -42,6 +44,8 @@ void AppContext::startup()
     // Views to mediators. The screens still to come stand in as one view
     // class showing its id; each gets its own pair here as it lands.
     mediatorMap().mapView<NavigatorView, NavigatorMediator>();
+    mediatorMap().mapView<CategoriesView, CategoriesMediator>();
+    mediatorMap().mapView<ResultsView, ResultsMediator>();
     mediatorMap().mapView<AddChildView, AddChildMediator>();
     mediatorMap().mapView<MySubscriptionsView, MySubscriptionsMediator>();
     mediatorMap().mapView<StandInView, StandInMediator>();

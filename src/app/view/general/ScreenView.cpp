@@ -293,15 +293,31 @@ ScreenView::HookResult ScreenView::slideOut(bool reversed)
     return slide(x(), reversed ? w : -w);
 }
 
-ScreenView::HookResult ScreenView::slide(float from, float to)
+ScreenView::HookResult ScreenView::slideAndFadeIn(bool reversed)
+{
+    const auto w = static_cast<float>(Constants::stageWidth());
+    return slide(reversed ? -w : w, 0.0f, 1.0f);
+}
+
+ScreenView::HookResult ScreenView::slideAndFadeOut(bool reversed)
+{
+    const auto w = static_cast<float>(Constants::stageWidth());
+    return slide(x(), reversed ? w : -w, 0.0f);
+}
+
+ScreenView::HookResult ScreenView::slide(float from, float to, std::optional<float> alpha)
 {
     setX(from);
+    std::vector<platform::TweenProperty> properties{
+        platform::TweenProperty::of(*this, "x", &ScreenView::x, &ScreenView::setX, to)};
+    if (alpha) {
+        properties.push_back(
+            platform::TweenProperty::of(*this, "alpha", &ScreenView::alpha, &ScreenView::setAlpha, *alpha));
+    }
     auto done = std::make_shared<platform::Signal<>>();
     // The tween holds the signal, so it outlives a screen disposed by its
     // own completion.
-    ViewRuntime::tweens().to(*this, kSlideSeconds,
-                             {platform::TweenProperty::of(*this, "x", &ScreenView::x, &ScreenView::setX, to)},
-                             {.onComplete = [done] { done->dispatch(); }});
+    ViewRuntime::tweens().to(*this, kSlideSeconds, std::move(properties), {.onComplete = [done] { done->dispatch(); }});
     return done;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/signals/Signal.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -99,6 +100,10 @@ protected:
     // reversed), over 0.5 s.
     HookResult slideIn(bool reversed);
     HookResult slideOut(bool reversed);
+    // The same slides, the alpha tweened to 1 on the way in and to 0 on the
+    // way out: a screen that comes back after being hidden fades in.
+    HookResult slideAndFadeIn(bool reversed);
+    HookResult slideAndFadeOut(bool reversed);
 
     // Made by init; null before.
     std::unique_ptr<platform::AssetManager> _assetManager;
@@ -118,7 +123,8 @@ private:
     void trackPage();
     // The hook's outcome: the end runs when its signal fires, or at once.
     void awaitHook(const HookResult& result, const char* hook, void (ScreenView::*end)());
-    HookResult slide(float from, float to);
+    // Without an alpha, the alpha is left alone.
+    HookResult slide(float from, float to, std::optional<float> alpha = std::nullopt);
     bool tipIsInside(const TipEntry& entry) const;
 
     bool _initStarted = false;

@@ -2,8 +2,10 @@
 
 #include "app/model/constants/ScreenConstants.h"
 #include "app/view/addchild/AddChildView.h"
+#include "app/view/categories/CategoriesView.h"
 #include "app/view/general/ScreenPresenter.h"
 #include "app/view/mysubscriptions/MySubscriptionsView.h"
+#include "app/view/results/ResultsView.h"
 #include "app/view/standin/StandInView.h"
 
 namespace kwibo {
@@ -14,9 +16,8 @@ void AppScreens::registerAll(ScreenPresenter& presenter)
     presenter.addScreen(ScreenConstants::SCREEN_EXPLANATION,
                         StandInView::factoryFor(ScreenConstants::SCREEN_EXPLANATION));
     presenter.addScreen(ScreenConstants::SCREEN_METER, StandInView::factoryFor(ScreenConstants::SCREEN_METER));
-    presenter.addScreen(ScreenConstants::SCREEN_CATEGORIES,
-                        StandInView::factoryFor(ScreenConstants::SCREEN_CATEGORIES));
-    presenter.addScreen(ScreenConstants::SCREEN_RESULTS, StandInView::factoryFor(ScreenConstants::SCREEN_RESULTS));
+    presenter.addScreen<CategoriesView>(ScreenConstants::SCREEN_CATEGORIES);
+    presenter.addScreen<ResultsView>(ScreenConstants::SCREEN_RESULTS);
     presenter.addScreen(ScreenConstants::SCREEN_RESULT_DETAILS,
                         StandInView::factoryFor(ScreenConstants::SCREEN_RESULT_DETAILS));
     presenter.addScreen<AddChildView>(ScreenConstants::SCREEN_ADD_CHILD);
