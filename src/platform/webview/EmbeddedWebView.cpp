@@ -60,6 +60,7 @@ struct EmbeddedWebView::Native {
         gtk_widget_show(GTK_WIDGET(web));
         gtk_widget_grab_focus(GTK_WIDGET(web));
 
+        g_signal_connect(window, "destroy", G_CALLBACK(&Native::destroyedByGtk), this);
         g_signal_connect(window, "key-press-event", G_CALLBACK(&Native::keyPressed), this);
         g_signal_connect(web, "button-press-event", G_CALLBACK(&Native::buttonPressed), this);
         g_signal_connect(web, "load-changed", G_CALLBACK(&Native::loadChanged), this);
@@ -76,7 +77,7 @@ struct EmbeddedWebView::Native {
 
     void reparent(const WebViewport::Pixels& pixels)
     {
-        if (reparented) {
+        if (reparented || window == nullptr) {
             return;
         }
         gdk_x11_display_error_trap_push(engine->display());
@@ -93,7 +94,7 @@ struct EmbeddedWebView::Native {
     // scales the display (GDK_SCALE).
     void place(const WebViewport::Pixels& pixels)
     {
-        if (!reparented) {
+        if (!reparented || window == nullptr) {
             return;
         }
         if (pixels.empty()) {
@@ -105,6 +106,9 @@ struct EmbeddedWebView::Native {
             return;
         }
         const int scale = std::max(1, gtk_widget_get_scale_factor(window));
+        // The SDL window may be gone already (and ours with it): an X error
+        // here must not end the app, as GDK's default handler would.
+        gdk_x11_display_error_trap_push(engine->display());
         gtk_window_resize(GTK_WINDOW(window), std::max(1, pixels.width / scale), std::max(1, pixels.height / scale));
         gtk_window_move(GTK_WINDOW(window), pixels.x / scale, pixels.y / scale);
         if (!visible) {
@@ -112,6 +116,7 @@ struct EmbeddedWebView::Native {
             visible = true;
         }
         gdk_display_flush(engine->display());
+        gdk_x11_display_error_trap_pop_ignored(engine->display());
     }
 
     void cancelRetry()
@@ -131,11 +136,13 @@ struct EmbeddedWebView::Native {
         g_signal_handlers_disconnect_by_data(web, this);
         g_signal_handlers_disconnect_by_data(window, this);
         webkit_web_view_stop_loading(web);
+        gdk_x11_display_error_trap_push(engine->display());
         gtk_widget_destroy(window);
         window = nullptr;
         web = nullptr;
         // Gone from the screen now, not at GTK's next turn.
         gdk_display_flush(engine->display());
+        gdk_x11_display_error_trap_pop_ignored(engine->display());
     }
 
     void succeed()
@@ -148,6 +155,21 @@ struct EmbeddedWebView::Native {
     {
         load = Load::Idle;
         owner->loadFailed(std::move(message));
+    }
+
+    // GTK destroys a window whose X11 window was destroyed under it, as
+    // happens when the SDL window goes first: the page is gone.
+    static void destroyedByGtk(GtkWidget*, gpointer data)
+    {
+        auto* self = static_cast<Native*>(data);
+        self->cancelRetry();
+        self->window = nullptr;
+        self->web = nullptr;
+        self->reparented = false;
+        self->visible = false;
+        if (self->load != Load::Idle) {
+            self->fail("the app's window went away");
+        }
     }
 
     static gboolean keyPressed(GtkWidget*, GdkEventKey* key, gpointer data)
@@ -289,6 +311,10 @@ void EmbeddedWebView::startLoad(const std::string& url)
     native_->cancelRetry();
     native_->url = url;
     native_->tlsRetried = false;
+    if (native_->web == nullptr) {
+        loadFailed("the app's window went away");
+        return;
+    }
     native_->load = Native::Load::Requested;
     webkit_web_view_load_uri(native_->web, url.c_str());
 }

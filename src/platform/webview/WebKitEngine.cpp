@@ -83,9 +83,14 @@ WebKitEngine::~WebKitEngine()
 
 void WebKitEngine::pump()
 {
+    // GDK's default answer to an X error is to end the process. Errors do
+    // come when the SDL window (and the views' windows inside it) went
+    // before GTK heard of it; the views are gone then, not the app.
+    gdk_x11_display_error_trap_push(display_);
     for (int i = 0; i < kMaxIterationsPerPump && g_main_context_pending(nullptr); ++i) {
         g_main_context_iteration(nullptr, FALSE);
     }
+    gdk_x11_display_error_trap_pop_ignored(display_);
 }
 
 bool WebKitEngine::hasPendingWork() const

@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <clocale>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -44,6 +45,8 @@ constexpr int kHeight = 800;
 const bool kOnX11 = [] {
     // This executable needs SDL on X11, whatever the shared test setup says.
     setenv("SDL_VIDEODRIVER", "x11", 1);
+    // A user locale GTK could switch the process to (see the locale test).
+    setenv("LC_ALL", "C.UTF-8", 1);
     return true;
 }();
 
@@ -387,4 +390,30 @@ TEST_F(EmbeddedWebViewTest, EscapeInsideThePageIsTheBackKey)
     EXPECT_TRUE(pumpUntil([&] { return backPresses == 1; }, 5s));
     EXPECT_EQ(focusLost, focusLostBefore) << "the page taking the keyboard must not deactivate the app";
     connection.disconnect();
+}
+
+TEST_F(EmbeddedWebViewTest, TheSdlWindowGoingFirstLeavesTheHostSafeToDestroy)
+{
+    // Its own window and host: this one is destroyed under a live page.
+    SDL_Window* other = SDL_CreateWindow("other", 0, 0, 200, 200, SDL_WINDOW_SHOWN);
+    ASSERT_NE(other, nullptr) << SDL_GetError();
+    auto otherHost = std::make_unique<WebViewHost>(other);
+    auto view = otherHost->createView();
+    view->setViewport(0, 20, 200, 180);
+    view->attach();
+    view->loadURL("http://127.0.0.1:" + std::to_string(refusedPort()) + "/");
+    SDL_DestroyWindow(other);
+    otherHost->pump();
+    view->setViewport(0, 10, 100, 100);
+    otherHost.reset();
+    EXPECT_TRUE(view->isDisposed());
+    pumpFor(200ms);
+}
+
+TEST_F(EmbeddedWebViewTest, StartingGtkLeavesTheProcessLocaleAlone)
+{
+    // Numbers are written and parsed in the C locale (JSON, settings); a
+    // user locale with a decimal comma must not take over.
+    auto view = host->createView();
+    EXPECT_STREQ(std::setlocale(LC_ALL, nullptr), "C");
 }
