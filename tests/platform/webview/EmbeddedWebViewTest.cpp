@@ -211,9 +211,10 @@ protected:
 
     std::shared_ptr<WebView> shownView(double x, double y, double w, double h)
     {
+        // The screens' order: attached first, then placed.
         auto view = host->createView();
-        view->setViewport(x, y, w, h);
         view->attach();
+        view->setViewport(x, y, w, h);
         return view;
     }
 
