@@ -17,7 +17,8 @@ public:
 
     explicit WebViewErrorEvent(std::string message) : Event(ERROR), message_(std::move(message)) {}
 
-    // For debug lines; never names the address (it may carry a token).
+    // For debug lines: WebKit's own text may name the host, never the
+    // whole address (a query may carry a token).
     const std::string& message() const { return message_; }
 
     std::unique_ptr<Event> clone() const override { return std::unique_ptr<Event>(new WebViewErrorEvent(*this)); }
