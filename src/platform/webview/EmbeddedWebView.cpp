@@ -15,6 +15,14 @@
 
 namespace kwibo::platform {
 
+namespace {
+
+// A trusted certificate's page is asked again at most this often.
+constexpr int kMaxTlsRetries = 4;
+constexpr guint kTlsRetryDelayMs = 100;
+
+} // namespace
+
 struct EmbeddedWebView::Native {
     // Where the current load stands. Requested: asked of WebKit, its start
     // not seen yet (events still arriving for a load it replaced are not
@@ -28,7 +36,7 @@ struct EmbeddedWebView::Native {
     WebKitWebView* web = nullptr;
     Load load = Load::Idle;
     std::string url;
-    bool tlsRetried = false;
+    int tlsRetries = 0;
     guint retrySource = 0;
     bool reparented = false;
     bool visible = false;
@@ -140,8 +148,9 @@ struct EmbeddedWebView::Native {
         gtk_widget_destroy(window);
         window = nullptr;
         web = nullptr;
-        // Gone from the screen now, not at GTK's next turn.
-        gdk_display_flush(engine->display());
+        // Gone from the screen now: the server has done it when this returns
+        // (a flush alone leaves it to the server's next turn for us).
+        gdk_display_sync(engine->display());
         gdk_x11_display_error_trap_pop_ignored(engine->display());
     }
 
@@ -244,18 +253,22 @@ struct EmbeddedWebView::Native {
                               gpointer data)
     {
         auto* self = static_cast<Native*>(data);
-        if (self->load != Load::Loading || self->tlsRetried) {
+        if (self->load != Load::Loading || self->tlsRetries >= kMaxTlsRetries) {
             return FALSE; // "load-failed" follows and ends the load
         }
         const std::string host = self->engine->trustedHost(uri, certificate);
         if (host.empty()) {
             return FALSE;
         }
+        // The exception travels to WebKit's network process on its own
+        // channel; a page asked again at once can get there first and meet
+        // the old verdict, so later tries wait a little.
         webkit_web_context_allow_tls_certificate_for_host(self->engine->context(), certificate, host.c_str());
-        self->tlsRetried = true;
         self->load = Load::Retrying;
+        const guint delay = self->tlsRetries == 0 ? 0 : kTlsRetryDelayMs * static_cast<guint>(self->tlsRetries);
+        ++self->tlsRetries;
         // Asked again outside WebKit's signal, once its failed load is over.
-        self->retrySource = g_idle_add(&Native::retry, self);
+        self->retrySource = g_timeout_add(delay, &Native::retry, self);
         return TRUE;
     }
 
@@ -310,7 +323,7 @@ void EmbeddedWebView::startLoad(const std::string& url)
 {
     native_->cancelRetry();
     native_->url = url;
-    native_->tlsRetried = false;
+    native_->tlsRetries = 0;
     if (native_->web == nullptr) {
         loadFailed("the app's window went away");
         return;
