@@ -4,8 +4,8 @@
 #include "WebViewTestSupport.h"
 #include "platform/webview/WebView.h"
 #include "platform/webview/WebViewHost.h"
-#include "support/LoopbackServer.h"
-#include "support/TestCertificates.h"
+#include "loopback/LoopbackServer.h"
+#include "loopback/TestCertificates.h"
 
 #include <gtest/gtest.h>
 
@@ -30,10 +30,10 @@
 #include <vector>
 
 using namespace kwibo::platform;
-using kwibo::testing::LoopbackServer;
+using kwibo::loopback::LoopbackServer;
 using kwibo::testing::record;
-using kwibo::testing::ServerReply;
-using kwibo::testing::TestCertificates;
+using kwibo::loopback::ServerReply;
+using kwibo::loopback::TestCertificates;
 using namespace std::chrono_literals;
 
 namespace {

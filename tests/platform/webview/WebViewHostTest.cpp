@@ -5,8 +5,8 @@
 #include "platform/webview/RecordingWebView.h"
 #include "platform/webview/WebView.h"
 #include "support/FakeBrowser.h"
-#include "support/TempDirectory.h"
-#include "support/TestCertificates.h"
+#include "loopback/TempDirectory.h"
+#include "loopback/TestCertificates.h"
 
 #include <gtest/gtest.h>
 
@@ -92,8 +92,8 @@ TEST_F(BrowserViewTest, ReportsErrorWhenTheBrowserCannotStartOrTheAddressIsRefus
 
 TEST(WebViewTrustTest, AcceptsOnlyACertificateFileForANamedHost)
 {
-    kwibo::testing::TestCertificates certificates;
-    kwibo::testing::TempDirectory dir;
+    kwibo::loopback::TestCertificates certificates;
+    kwibo::loopback::TempDirectory dir;
     const auto notPem = (dir.path() / "not.pem").string();
     std::ofstream(notPem) << "plain text\n";
 
