@@ -18,7 +18,8 @@ class FrameClock;
 
 // Turns image file bytes (PNG, JPEG, GIF, BMP) into bitmaps on later frames:
 // decode() queues the bytes and returns at once; each frame decodes what was
-// queued before it and sends each job's event. Bytes are untrusted: the size
+// queued before it and sends each job's event (the decoder listens to the
+// clock only while jobs wait, so an idle loop can sleep). Bytes are untrusted: the size
 // the header claims is checked before anything is decoded.
 class BitmapDecoder : public Trackable {
 public:
@@ -38,6 +39,7 @@ public:
 private:
     void onFrame(double seconds);
 
+    FrameClock& clock_;
     std::deque<std::shared_ptr<BitmapDecodeJob>> pending_;
     Connection frame_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

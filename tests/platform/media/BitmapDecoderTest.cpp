@@ -122,6 +122,20 @@ TEST_F(BitmapDecoderTest, DecodesPngOnALaterFrame)
     EXPECT_EQ(out.completes, 1) << "an event is sent once";
 }
 
+TEST_F(BitmapDecoderTest, ListensToTheClockOnlyWhileJobsWait)
+{
+    // A frame listener keeps the loop awake: an idle decoder must not be one.
+    EXPECT_EQ(clock_.secondsUntilNextWork(), std::nullopt);
+    auto job = decoder_.decode(testing::referencePng(testing::patternBitmap(2, 2, false)));
+    EXPECT_EQ(clock_.secondsUntilNextWork(), 0.0);
+    clock_.advanceTime(kFrame);
+    EXPECT_TRUE(job->done());
+    EXPECT_EQ(clock_.secondsUntilNextWork(), std::nullopt);
+    auto again = decoder_.decode(testing::referencePng(testing::patternBitmap(2, 2, false)));
+    clock_.advanceTime(kFrame);
+    EXPECT_TRUE(again->done());
+}
+
 TEST_F(BitmapDecoderTest, BadBytesGiveAnIoErrorOnALaterFrame)
 {
     auto corruptPng = testing::referencePng(testing::patternBitmap(8, 8, false));
