@@ -1,10 +1,10 @@
 #include "ControlsTestSupport.h"
 
+#include "harness/HeadlessHarness.h"
 #include "platform/controls/Callout.h"
 #include "platform/controls/Check.h"
 #include "platform/controls/KitButton.h"
 #include "platform/display/EventType.h"
-#include "platform/display/HeadlessHarness.h"
 #include "platform/display/NineSliceImage.h"
 #include "platform/display/Quad.h"
 #include "platform/events/Event.h"

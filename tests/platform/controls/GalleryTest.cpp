@@ -2,11 +2,11 @@
 // tree, for a person to look at.
 #include "ControlsTestSupport.h"
 
+#include "harness/HeadlessHarness.h"
 #include "platform/controls/Check.h"
 #include "platform/controls/KitButton.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/Screen.h"
-#include "platform/display/HeadlessHarness.h"
 #include "platform/display/Image.h"
 #include "platform/display/NineSliceImage.h"
 #include "platform/display/Quad.h"

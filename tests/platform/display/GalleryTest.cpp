@@ -2,10 +2,10 @@
 // PNGs under the build tree, for a person to look at.
 #include "DisplayTestSupport.h"
 
+#include "harness/HeadlessHarness.h"
 #include "platform/display/Button.h"
 #include "platform/display/DropShadowFilter.h"
 #include "platform/display/GlowFilter.h"
-#include "platform/display/HeadlessHarness.h"
 #include "platform/display/Image.h"
 #include "platform/display/NativeShape.h"
 #include "platform/display/NineSliceImage.h"

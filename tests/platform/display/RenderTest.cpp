@@ -1,8 +1,8 @@
 #include "DisplayTestSupport.h"
 
+#include "harness/HeadlessHarness.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/EventType.h"
-#include "platform/display/HeadlessHarness.h"
 #include "platform/display/Image.h"
 #include "platform/display/NineSliceImage.h"
 #include "platform/display/Quad.h"
@@ -225,7 +225,7 @@ TEST(RenderTest, TexturesComeBackAfterADeviceReset)
     h.framework().contextCreated().add([&] { ++created; });
     h.step();
     EXPECT_EQ(h.pixel(1, 1), kGreen);
-    RenderContext& ctx = *h.framework().renderContext();
+    RenderContext& ctx = h.framework().renderContext();
     const auto uploads = ctx.uploads();
     SDL_Event e{};
     e.type = SDL_RENDER_DEVICE_RESET;

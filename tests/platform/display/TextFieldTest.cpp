@@ -1,7 +1,7 @@
 #include "DisplayTestSupport.h"
 
+#include "harness/HeadlessHarness.h"
 #include "platform/debug/DebugCapture.h"
-#include "platform/display/HeadlessHarness.h"
 #include "platform/display/TextField.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "../display/DisplayTestSupport.h"
+#include "harness/HeadlessHarness.h"
 #include "platform/display/Bitmap.h"
-#include "platform/display/HeadlessHarness.h"
 #include "platform/display/NineSliceImage.h"
 #include "platform/display/Quad.h"
 #include "platform/input/PickerList.h"

@@ -1,8 +1,8 @@
 #include "platform/input/PickerList.h"
 #include "../display/DisplayTestSupport.h"
+#include "harness/HeadlessHarness.h"
 #include "platform/controls/DisplayListWatcher.h"
 #include "platform/display/EventType.h"
-#include "platform/display/HeadlessHarness.h"
 #include "platform/display/Quad.h"
 #include "platform/input/PickerListItemRenderer.h"
 

@@ -1,7 +1,7 @@
 #include "platform/input/TextInput.h"
 #include "../display/DisplayTestSupport.h"
+#include "harness/HeadlessHarness.h"
 #include "platform/display/EventType.h"
-#include "platform/display/HeadlessHarness.h"
 #include "platform/display/Quad.h"
 #include "platform/display/TextField.h"
 

@@ -1,6 +1,6 @@
 // Draws the scrolling controls into a PNG under the build tree, for a
 // person to look at.
-#include "platform/display/HeadlessHarness.h"
+#include "harness/HeadlessHarness.h"
 #include "platform/display/Quad.h"
 #include "platform/scrolling/List.h"
 #include "platform/scrolling/PageIndicator.h"
