@@ -4,7 +4,6 @@
 #include "platform/display/EventType.h"
 #include "platform/display/KeyboardEvent.h"
 #include "platform/display/RenderSupport.h"
-#include "platform/display/TextField.h"
 #include "platform/display/TextInputEvent.h"
 #include "platform/time/DeferredDestruction.h"
 #include "platform/time/FrameLoop.h"
@@ -128,7 +127,6 @@ void DisplayFramework::configureStage(float stageWidth, float stageHeight, const
 {
     stage_->setStageSize(stageWidth, stageHeight);
     stage_->setViewport(viewport);
-    TextField::setDefaultContentScaleFactor(stage_->contentScaleFactor());
 }
 
 void DisplayFramework::start()
@@ -158,6 +156,7 @@ void DisplayFramework::attach(FrameLoop& loop)
 {
     detach();
     loop_ = &loop;
+    stage_->setFrameClock(&loop.frameClock());
     loopConnections_.emplace_back(loop.onInput().add(*this, [this] { pumpEvents(); }));
     loopConnections_.emplace_back(loop.onRender().add(*this, [this] {
         if (loop_ != nullptr) {
@@ -179,6 +178,9 @@ void DisplayFramework::detach()
 {
     loopConnections_.clear();
     loop_ = nullptr;
+    if (stage_) {
+        stage_->setFrameClock(nullptr);
+    }
 }
 
 void DisplayFramework::pumpEvents()

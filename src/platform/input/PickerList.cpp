@@ -160,10 +160,10 @@ void PickerList::layoutOverlay()
     const float sw = s->stageWidth();
     const float sh = s->stageHeight();
     backdrop_->setSize(sw, sh);
-    const float left = Callout::stagePaddingLeft();
-    const float right = Callout::stagePaddingRight();
-    const float top = Callout::stagePaddingTop();
-    const float bottom = Callout::stagePaddingBottom();
+    const float left = callout_.stagePaddingLeft();
+    const float right = callout_.stagePaddingRight();
+    const float top = callout_.stagePaddingTop();
+    const float bottom = callout_.stagePaddingBottom();
     const float room = std::max(1.0f, sh - top - bottom);
     list_->setSize(std::max(1.0f, sw - left - right), room);
     list_->validate();

@@ -304,16 +304,18 @@ TEST(Check, DisposedInsideTheChangeListener)
 TEST(Callout, StagePaddingIsStoredAndChecked)
 {
     test::DebugLines debug;
-    EXPECT_TRUE(Callout::setStagePadding(16.0f * 160.0f / 326.0f));
-    EXPECT_FLOAT_EQ(Callout::stagePaddingTop(), 7.852761f);
-    EXPECT_FLOAT_EQ(Callout::stagePaddingLeft(), Callout::stagePaddingBottom());
-    EXPECT_TRUE(Callout::setStagePadding(1, 2, 3, 4));
-    EXPECT_EQ(Callout::stagePaddingRight(), 2.0f);
-    EXPECT_FALSE(Callout::setStagePadding(-1));
-    EXPECT_FALSE(Callout::setStagePadding(std::numeric_limits<float>::quiet_NaN()));
-    EXPECT_EQ(Callout::stagePaddingTop(), 1.0f);
+    Callout callout;
+    EXPECT_FLOAT_EQ(callout.stagePaddingTop(), Callout::kDefaultStagePadding);
+    EXPECT_TRUE(callout.setStagePadding(16.0f * 160.0f / 326.0f));
+    EXPECT_FLOAT_EQ(callout.stagePaddingTop(), 7.852761f);
+    EXPECT_FLOAT_EQ(callout.stagePaddingLeft(), callout.stagePaddingBottom());
+    EXPECT_TRUE(callout.setStagePadding(1, 2, 3, 4));
+    EXPECT_EQ(callout.stagePaddingRight(), 2.0f);
+    EXPECT_FALSE(callout.setStagePadding(-1));
+    EXPECT_FALSE(callout.setStagePadding(std::numeric_limits<float>::quiet_NaN()));
+    EXPECT_EQ(callout.stagePaddingTop(), 1.0f);
     EXPECT_TRUE(debug.contains("refused"));
-    Callout::setStagePadding(Callout::kDefaultStagePadding);
+    EXPECT_FLOAT_EQ(Callout().stagePaddingTop(), Callout::kDefaultStagePadding) << "each callout has its own";
 }
 
 } // namespace

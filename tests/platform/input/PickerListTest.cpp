@@ -116,6 +116,18 @@ TEST_F(PickerListTest, ChoosingAnItemSelectsItAndCloses)
     EXPECT_EQ(changes, (std::vector<int>{3}));
 }
 
+TEST_F(PickerListTest, TheOpenListKeepsItsCalloutsStagePadding)
+{
+    ASSERT_TRUE(picker->callout().setStagePadding(4, 10, 6, 8));
+    tapOn(picker->button());
+    ASSERT_TRUE(picker->isOpen());
+    const Rectangle listBounds = picker->list().getBounds(&h.stage());
+    EXPECT_FLOAT_EQ(listBounds.x, 8.0f);
+    EXPECT_FLOAT_EQ(listBounds.width, h.stage().stageWidth() - 18.0f);
+    EXPECT_GE(listBounds.y, 4.0f);
+    EXPECT_LE(listBounds.bottom(), h.stage().stageHeight() - 6.0f);
+}
+
 TEST_F(PickerListTest, TapOutsideTheListClosesWithoutAChange)
 {
     tapOn(picker->button());
