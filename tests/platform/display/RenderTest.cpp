@@ -1,6 +1,7 @@
 #include "DisplayTestSupport.h"
 
 #include "harness/HeadlessHarness.h"
+#include "harness/PatternTexture.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/EventType.h"
 #include "platform/display/Image.h"
@@ -10,7 +11,13 @@
 #include "platform/display/Texture.h"
 #include "platform/display/TiledImage.h"
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 namespace kwibo::platform {
 namespace {
@@ -79,7 +86,7 @@ TEST(RenderTest, TexturesMapPointsToTheirOwnScale)
 {
     // A 2x texture of 4 x 4 points drawn on a 1x stage shows at 4 x 4 pixels.
     HeadlessHarness h(scaled(1));
-    auto tex = test::patternTexture(4, 4, 2.0f, [](int x, int) { return x < 2 ? kRed : kBlue; });
+    auto tex = PatternTexture::make(4, 4, 2.0f, [](int x, int) { return x < 2 ? kRed : kBlue; });
     EXPECT_EQ(tex->nativeWidth(), 8);
     auto* img = h.stage().emplaceChild<Image>(tex);
     img->setPosition(10, 10);
@@ -106,7 +113,7 @@ TEST(RenderTest, NineSliceKeepsCornersAndStretchesEdgesAndCentre)
     for (float scale : {1.0f, 2.0f}) {
         SCOPED_TRACE(scale);
         HeadlessHarness h(scaled(scale, static_cast<int>(64 * scale), static_cast<int>(64 * scale)));
-        auto* n = h.stage().emplaceChild<NineSliceImage>(test::nineSliceTexture(scale), Rectangle{3, 3, 6, 6});
+        auto* n = h.stage().emplaceChild<NineSliceImage>(PatternTexture::nineSlice(scale), Rectangle{3, 3, 6, 6});
         n->setPosition(10, 10);
         n->setSize(40, 20);
         h.step();
@@ -128,7 +135,7 @@ TEST(RenderTest, NineSliceKeepsCornersAndStretchesEdgesAndCentre)
 TEST(RenderTest, NineSliceNarrowerThanItsCornersShrinksThem)
 {
     HeadlessHarness h(scaled(1));
-    auto* n = h.stage().emplaceChild<NineSliceImage>(test::nineSliceTexture(), Rectangle{3, 3, 6, 6});
+    auto* n = h.stage().emplaceChild<NineSliceImage>(PatternTexture::nineSlice(), Rectangle{3, 3, 6, 6});
     n->setSize(4, 12);
     h.step();
     EXPECT_EQ(h.pixel(0, 0), kBlue);
@@ -141,7 +148,7 @@ TEST(RenderTest, TiledImageRepeatsFromTheTopLeftAndCutsAtTheEdges)
 {
     HeadlessHarness h(scaled(1));
     // 4 x 4: the left column red, the rest blue.
-    auto tex = test::patternTexture(4, 4, 1.0f, [](int x, int) { return x == 0 ? kRed : kBlue; });
+    auto tex = PatternTexture::make(4, 4, 1.0f, [](int x, int) { return x == 0 ? kRed : kBlue; });
     auto* t = h.stage().emplaceChild<TiledImage>(tex, Rectangle{40, 50, 10, 6});
     t->setPosition(5, 5);
     EXPECT_FLOAT_EQ(t->x(), 5.0f);
@@ -219,7 +226,7 @@ TEST(RenderTest, EnterFrameGoesOnlyToObjectsOnTheStage)
 TEST(RenderTest, TexturesComeBackAfterADeviceReset)
 {
     HeadlessHarness h(scaled(1));
-    auto tex = test::patternTexture(4, 4, 1.0f, [](int, int) { return kGreen; });
+    auto tex = PatternTexture::make(4, 4, 1.0f, [](int, int) { return kGreen; });
     h.stage().emplaceChild<Image>(tex);
     int created = 0;
     h.framework().contextCreated().add([&] { ++created; });
@@ -264,11 +271,17 @@ TEST(RenderTest, HarnessFramesCanBeSavedAsPng)
     HeadlessHarness h(scaled(1));
     h.stage().emplaceChild<Quad>(10, 10, 0x00FF00);
     h.step();
-    const std::string path = test::galleryDir() + "/harness-smoke.png";
-    ASSERT_TRUE(h.savePng(path));
-    SDL_Surface* s = SDL_LoadBMP(path.c_str()); // not a BMP: must fail cleanly
-    EXPECT_EQ(s, nullptr);
-    EXPECT_GT(std::filesystem::file_size(path), 50u);
+    const auto path = std::filesystem::temp_directory_path() / ("kwibo-harness-" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(h.savePng(path.string()));
+    SDL_Surface* loaded = IMG_Load(path.string().c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    const Bitmap back = Bitmap::fromSurface(loaded);
+    SDL_FreeSurface(loaded);
+    std::filesystem::remove(path);
+    ASSERT_EQ(back.width(), h.lastFrame().width());
+    EXPECT_EQ(back.getPixel32(5, 5), 0xFF00FF00u);
+    EXPECT_EQ(back.pixels(), h.lastFrame().pixels());
+    EXPECT_FALSE(h.savePng("/no/such/folder/frame.png"));
 }
 
 } // namespace
