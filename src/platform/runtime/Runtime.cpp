@@ -13,6 +13,7 @@
 #include "platform/media/PngEncoder.h"
 #include "platform/media/SoundPlayer.h"
 #include "platform/store/EncryptedStore.h"
+#include "platform/text/TextUtils.h"
 #include "platform/time/FrameClock.h"
 #include "platform/time/FrameLoop.h"
 #include "platform/time/ManualTimeSource.h"
@@ -25,6 +26,7 @@
 #include <chrono>
 #include <cmath>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -108,6 +110,17 @@ bool Runtime::start(std::string& error)
     invocation_ = std::make_unique<AppInvocation>();
     analytics_ = std::make_unique<AnalyticsTracker>();
 
+    if (options_.apiUrl) {
+        // The app posts to the base URL followed by a method path, over HTTPS only.
+        std::string& url = *options_.apiUrl;
+        if (!TextUtils::startsWithNoCase(url, "https://") || url.size() <= std::string_view("https://").size()) {
+            error = "the API URL " + url + " is not an https:// URL";
+            return false;
+        }
+        if (url.back() != '/') {
+            url += '/';
+        }
+    }
     HttpClientConfig http = options_.http;
     if (!options_.caFile.empty()) {
         std::error_code ec;

@@ -45,7 +45,8 @@ struct RuntimeOptions {
     // False: the encrypted store keeps its values in memory only.
     bool persistentStore = true;
 
-    // A base URL used instead of the market's web API host (--api-url).
+    // A base URL used instead of the market's web API host (--api-url):
+    // https:// only (anything else is refused), a missing final "/" added.
     std::optional<std::string> apiUrl;
     // A PEM bundle the HTTP client trusts instead of the build's (--ca-file).
     std::string caFile;

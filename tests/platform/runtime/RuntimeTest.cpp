@@ -65,14 +65,35 @@ TEST(RuntimeTest, BadOptionsGiveAClearErrorAndNoRuntime)
     missingCa.caFile = "/no/such/ca.pem";
     RuntimeOptions folderCa = headless();
     folderCa.caFile = "/";
+    RuntimeOptions plainApi = headless();
+    plainApi.apiUrl = "http://127.0.0.1:8080/";
+    RuntimeOptions noHost = headless();
+    noHost.apiUrl = "https://";
     for (const auto& c :
-         {Case{"missing CA file", missingCa, "/no/such/ca.pem"}, Case{"CA is a folder", folderCa, "CA"}}) {
+         {Case{"missing CA file", missingCa, "/no/such/ca.pem"}, Case{"CA is a folder", folderCa, "CA"},
+          Case{"plain HTTP API", plainApi, "https://"}, Case{"API without a host", noHost, "https://"}}) {
         SCOPED_TRACE(c.name);
         auto created = Runtime::create(c.options);
         EXPECT_FALSE(created);
         EXPECT_NE(created.error.find(c.error), std::string::npos) << created.error;
         EXPECT_FALSE(Runtime::exists());
     }
+}
+
+TEST(RuntimeTest, TheApiUrlGetsItsFinalSlash)
+{
+    for (const char* given : {"https://127.0.0.1:5/api", "HTTPS://127.0.0.1:5/api/"}) {
+        RuntimeOptions o = headless();
+        o.apiUrl = given;
+        auto created = Runtime::create(o);
+        ASSERT_TRUE(created) << created.error;
+        ASSERT_TRUE(created.runtime->apiUrlOverride().has_value());
+        EXPECT_EQ(created.runtime->apiUrlOverride()->back(), '/') << given;
+        EXPECT_EQ(created.runtime->apiUrlOverride()->size(), std::string("https://127.0.0.1:5/api/").size());
+    }
+    auto none = Runtime::create(headless());
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none.runtime->apiUrlOverride().has_value());
 }
 
 TEST(RuntimeTest, StageScaleAndAssetScaleAndNonsenseScales)
