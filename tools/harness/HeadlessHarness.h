@@ -47,9 +47,9 @@ public:
         // Open the audio device (else every sound is silent, and no frame of
         // real time goes to opening and closing it).
         bool sound = false;
-        // Everything else (HTTP, directories, launch arguments, density).
-        // Its window, time, scale, start, store and sound fields are set from the
-        // above: always headless, always on virtual time.
+        // Everything else (HTTP, API URL, directories, launch arguments,
+        // density). Its window, time, scale, start, store and sound fields
+        // come from the above: always headless, always on virtual time.
         RuntimeOptions runtime;
     };
 
