@@ -4,10 +4,11 @@
 #include "app/model/constants/LayoutConstants.h"
 #include "app/view/general/ViewRuntime.h"
 #include "platform/analytics/AnalyticsTracker.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/analytics/RecordingAnalyticsSink.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/FontRegistry.h"
-#include "platform/display/HeadlessHarness.h"
+#include "harness/HeadlessHarness.h"
 #include "platform/stageview/StageViewTree.h"
 
 #include <memory>
@@ -35,7 +36,7 @@ inline void registerAppFonts()
 class ViewStage {
 public:
     ViewStage()
-        : harness_(options()), runtime_(harness_.frameClock(), harness_.tweens()),
+        : harness_(options()),
           root_(harness_.stage().emplaceChild<platform::DisplayObjectContainer>())
     {
         Constants::setStageWidth(320);
@@ -72,7 +73,6 @@ private:
 
     platform::HeadlessHarness harness_;
     platform::StageViewTree tree_{harness_.stage()};
-    ViewRuntime::Installation runtime_;
     platform::DisplayObjectContainer* root_;
 };
 
@@ -82,13 +82,13 @@ public:
     RecordedPageViews() : sink_(std::make_shared<platform::RecordingAnalyticsSink>())
     {
         platform::AnalyticsTracker::setSupportedOverride(true);
-        auto& tracker = platform::AnalyticsTracker::instance();
+        auto& tracker = platform::Runtime::current().analytics();
         tracker.setSink(sink_);
         tracker.startNewSession("UA-12345678-1");
     }
     ~RecordedPageViews()
     {
-        auto& tracker = platform::AnalyticsTracker::instance();
+        auto& tracker = platform::Runtime::current().analytics();
         tracker.stopSession();
         tracker.setSink(nullptr);
         platform::AnalyticsTracker::setSupportedOverride(std::nullopt);

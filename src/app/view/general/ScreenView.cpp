@@ -8,6 +8,7 @@
 #include "app/view/general/ViewRuntime.h"
 #include "app/view/utils/Utils.h"
 #include "platform/analytics/AnalyticsTracker.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/debug/DebugConsole.h"
 #include "platform/framework/TypeName.h"
@@ -268,7 +269,7 @@ void ScreenView::trackPage()
     if (_presenter == nullptr || !platform::AnalyticsTracker::isSupported()) {
         return;
     }
-    platform::AnalyticsTracker::instance().trackPageview(_presenter->stackString());
+    platform::Runtime::current().analytics().trackPageview(_presenter->stackString());
 }
 
 ScreenView::HookResult ScreenView::onShowHook(bool)

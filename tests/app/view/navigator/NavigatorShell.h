@@ -33,7 +33,6 @@ public:
                                     .theme = true,
                                     .scaleToDPI = true,
                                     .applicationDirectory = {}}),
-          _runtime(_screen.harness().frameClock(), _screen.harness().tweens()),
           _root(_screen.stage().emplaceChild<platform::DisplayObjectContainer>()),
           _context(platform::Context::create<AppContext>(*_root, _screen.viewTree()))
     {
@@ -66,7 +65,6 @@ public:
 
 private:
     ThemedScreen _screen;
-    ViewRuntime::Installation _runtime;
     platform::DisplayObjectContainer* _root;
     std::unique_ptr<AppContext> _context;
     NavigatorView* _navigator = nullptr;
