@@ -88,10 +88,10 @@ void LoginView::onInitCompleteHook()
 {
     const int formWidth = Utils::scaleWidth(260);
 
-    auto* logo = emplaceChild<platform::Image>(_assetManager->getTexture("logo"));
-    Utils::centerX(*logo);
+    _logo = emplaceChild<platform::Image>(_assetManager->getTexture("logo"));
+    Utils::centerX(*_logo);
     // Its middle where the start-up splash logo ends its slide.
-    logo->setY(points(Utils::scaleHeight(70) - Utils::cutToInt(logo->height() / 2.0)));
+    _logo->setY(points(Utils::scaleHeight(70) - Utils::cutToInt(_logo->height() / 2.0)));
 
     auto makeInput = [&](const char* promptKey, int y, bool masked) {
         auto input = std::make_unique<KWTextInput>();
@@ -134,12 +134,12 @@ void LoginView::onInitCompleteHook()
     area->addEventListener(platform::EventType::Triggered, *this, [this](platform::Event&) { handleForgotPassword(); });
     _forgotPasswordArea = addChild(std::move(area));
 
-    auto* glasses = emplaceChild<platform::Image>(_assetManager->getTexture("kwibo_glasses"));
-    Utils::centerX(*glasses);
-    glasses->setY(points(Utils::scaleHeight(310)));
+    _glasses = emplaceChild<platform::Image>(_assetManager->getTexture("kwibo_glasses"));
+    Utils::centerX(*_glasses);
+    _glasses->setY(points(Utils::scaleHeight(310)));
 
     _explanationButton = makeButton(KWButton::COLOR_LIGHT_BLUE, Key::WHAT_IS_KWEBO, &LoginView::handleExplanationTouch);
-    _explanationButton->setY(glasses->y() + glasses->height());
+    _explanationButton->setY(_glasses->y() + _glasses->height());
 
     addCountryContainerExtra();
     ScreenView::onInitCompleteHook();

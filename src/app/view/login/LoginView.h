@@ -61,6 +61,8 @@ public:
     static std::string propertyIdFor(const std::string& market);
 
     // Null until built.
+    platform::Image* logo() const { return _logo; }
+    platform::Image* glasses() const { return _glasses; }
     KWTextInput* usernameField() const { return _usernameField; }
     KWTextInput* passwordField() const { return _passwordField; }
     KWButton* loginButton() const { return _loginButton; }
@@ -96,6 +98,8 @@ private:
     void onTouchListener(platform::Event& event);
     void restartAnalytics() const;
 
+    platform::Image* _logo = nullptr;
+    platform::Image* _glasses = nullptr;
     KWTextInput* _usernameField = nullptr;
     KWTextInput* _passwordField = nullptr;
     KWButton* _loginButton = nullptr;

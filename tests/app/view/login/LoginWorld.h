@@ -49,7 +49,8 @@ public:
     static constexpr const char* VERSION = "2.3.4";
     static constexpr const char* OS = "TestOS 9";
 
-    explicit LoginWorld(std::string market = "us", int width = 320, int height = 480)
+    // scripted false keeps the app's own web service (for a test server).
+    explicit LoginWorld(std::string market = "us", int width = 320, int height = 480, bool scripted = true)
         : _shell(width, height, std::move(market)), _sink(std::make_shared<platform::RecordingAnalyticsSink>())
     {
         platform::DeviceInfo::setAppVersion(VERSION);
@@ -60,8 +61,10 @@ public:
         _accounts = injector.getInstance<AccountModel>();
         _versions = injector.getInstance<VersionCheckModel>();
         _web = std::make_shared<ScriptedWebService>(_shell.context().eventDispatcher(), _accounts, _versions);
-        injector.unmap<IWebService>();
-        injector.mapValue<IWebService>(_web);
+        if (scripted) {
+            injector.unmap<IWebService>();
+            injector.mapValue<IWebService>(_web);
+        }
 
         platform::AnalyticsTracker::setSupportedOverride(true);
         auto& tracker = platform::AnalyticsTracker::instance();
