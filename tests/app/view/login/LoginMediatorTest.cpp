@@ -444,8 +444,12 @@ TEST(LoginMediatorTest, AnAutomaticLoginAnsweredDuringTheFadeInStillOpensTheMete
         // Busy all through the fade, answered or not.
         int fadingFrames = 0;
         int busyFadingFrames = 0;
-        for (int frame = 0; frame < 120; ++frame) {
+        const auto alive = view->lifetimeToken();
+        for (int frame = 0; frame < 120 && !alive.expired(); ++frame) {
             world.harness().step();
+            if (alive.expired()) {
+                break;
+            }
             if (view->isBuilt() && view->alpha() < 1.0f) {
                 ++fadingFrames;
                 busyFadingFrames += view->isLoaderShowing() ? 1 : 0;
