@@ -55,7 +55,11 @@ void LoginMediator::onRegister()
     addViewListener(view().signalShowComplete, this, &LoginMediator::handleShowComplete);
     addViewListener(view().signalHide, this, &LoginMediator::handleHide);
 
+    // Start-up stores one of the three markets; anything else reads as us.
     _market = Utils::loadEncryptedString(StoreKeyConstants::COUNTRY).value_or("");
+    if (!Market::isMarket(_market)) {
+        _market = "us";
+    }
     // The file arrives as an event of its own, like every load: the screen
     // this one replaces slides out meanwhile.
     ViewRuntime::frameClock().delayCall(*this, 0.0, [this] {
@@ -77,7 +81,7 @@ void LoginMediator::handleLocaleLoaded()
         platform::DebugConsole::line("LoginMediator: locale file unreadable, texts stay keys: " + text.error());
         Globals::InitLocalizationData("");
     }
-    view().setCountryCode(Market::isMarket(_market) ? _market : std::string("us"));
+    view().setCountryCode(_market);
     view().init({platform::AssetManager::scaledFolder(LoginView::FOLDER_LOGO),
                  platform::AssetManager::scaledFolder(LoginView::FOLDER_GLASSES),
                  platform::AssetManager::scaledFolder(LoginView::FOLDER_COUNTRY)});
@@ -117,9 +121,10 @@ void LoginMediator::handleLoginSuccess(VanillaEvent&)
     if (!std::exchange(_awaitingLogin, false)) {
         return;
     }
-    const auto& account = accountModel->account();
-    Utils::saveEncryptedString(StoreKeyConstants::USERNAME, account ? account->username.value_or("") : "");
-    Utils::saveEncryptedString(StoreKeyConstants::PASSWORD, account ? account->password.value_or("") : "");
+    if (const auto& account = accountModel->account()) {
+        Utils::saveEncryptedString(StoreKeyConstants::USERNAME, account->username.value_or(""));
+        Utils::saveEncryptedString(StoreKeyConstants::PASSWORD, account->password.value_or(""));
+    }
     Utils::saveEncryptedBoolean(StoreKeyConstants::EXPLICIT_LOGOUT, false);
 
     if (platform::AnalyticsTracker::isSupported()) {
@@ -205,7 +210,8 @@ void LoginMediator::showFailure(VanillaEvent& event)
     view().hideLoader();
     const auto result = event.result();
     // A reply without a message still tells the parent something went wrong.
-    view().showAlert(result && result->message ? *result->message : Loc(Key::WEBSERVICE_FAILED));
+    const bool told = result && result->message && !result->message->empty();
+    view().showAlert(told ? *result->message : Loc(Key::WEBSERVICE_FAILED));
 }
 
 void LoginMediator::handleForgotPassword()

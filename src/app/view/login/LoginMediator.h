@@ -28,11 +28,6 @@ public:
     // never builds a path of its own.
     static std::string localeFileFor(const std::string& market);
 
-    // Whether a login or a version check of this mediator waits for its
-    // reply; replies to other screens' requests are not its business.
-    bool isAwaitingLogin() const { return _awaitingLogin; }
-    bool isAwaitingVersionCheck() const { return _awaitingVersionCheck; }
-
 protected:
     void injectDependencies(platform::Injector& injector) override;
     void onRegister() override;
@@ -55,6 +50,8 @@ private:
     void showFailure(VanillaEvent& event);
 
     std::string _market;
+    // A login or version check of this screen waits for its reply: replies
+    // to another login screen's requests are not this one's business.
     bool _awaitingLogin = false;
     bool _awaitingVersionCheck = false;
     // The screen's show has ended (and no hide has begun since).

@@ -225,6 +225,8 @@ TEST(LoginMediatorTest, FailuresLeaveTheParentOnTheLoginScreenWithTheMessage)
         {"the version check fails", true, "bad version request", "bad version request"},
         {"a reply without a message", false, std::nullopt,
          "Processing your information failed. Please try again later."},
+        {"a reply with an empty message", true, std::string(),
+         "Processing your information failed. Please try again later."},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
