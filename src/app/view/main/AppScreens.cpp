@@ -3,6 +3,7 @@
 #include "app/model/constants/ScreenConstants.h"
 #include "app/view/addchild/AddChildView.h"
 #include "app/view/general/ScreenPresenter.h"
+#include "app/view/login/LoginView.h"
 #include "app/view/mysubscriptions/MySubscriptionsView.h"
 #include "app/view/standin/StandInView.h"
 
@@ -10,7 +11,7 @@ namespace kwibo {
 
 void AppScreens::registerAll(ScreenPresenter& presenter)
 {
-    presenter.addScreen(ScreenConstants::SCREEN_LOGIN, StandInView::factoryFor(ScreenConstants::SCREEN_LOGIN));
+    presenter.addScreen<LoginView>(ScreenConstants::SCREEN_LOGIN);
     presenter.addScreen(ScreenConstants::SCREEN_EXPLANATION,
                         StandInView::factoryFor(ScreenConstants::SCREEN_EXPLANATION));
     presenter.addScreen(ScreenConstants::SCREEN_METER, StandInView::factoryFor(ScreenConstants::SCREEN_METER));
