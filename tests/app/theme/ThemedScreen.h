@@ -41,6 +41,8 @@ public:
         bool scaleToDPI = true;
         // Another application tree to load from (empty: the build's).
         std::string applicationDirectory;
+        // The rest of the runtime (HTTP client, web API address).
+        platform::RuntimeOptions runtime = {};
     };
 
     explicit ThemedScreen(Options options) : _options(std::move(options))
@@ -55,6 +57,7 @@ public:
         h.pixelHeight = _options.height;
         h.contentScale = static_cast<float>(_metrics.stageScaleFactor);
         h.assetScale = static_cast<float>(_metrics.contentScaleFactor);
+        h.runtime = _options.runtime;
         h.runtime.applicationDirectory = _options.applicationDirectory;
         _harness = std::make_unique<platform::HeadlessHarness>(h);
         _metrics.apply();

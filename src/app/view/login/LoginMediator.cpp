@@ -20,6 +20,7 @@
 #include "platform/files/Directories.h"
 #include "platform/files/FileSystem.h"
 #include "platform/framework/Injector.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/time/FrameClock.h"
 
 #include <utility>
@@ -129,8 +130,8 @@ void LoginMediator::handleLoginSuccess(VanillaEvent&)
 
     if (platform::AnalyticsTracker::isSupported()) {
         const ScreenPresenter* presenter = view().presenter();
-        platform::AnalyticsTracker::instance().trackEvent(presenter ? presenter->stackString() : GAConstants::PREFIX,
-                                                          GAConstants::EVT_LOGIN);
+        platform::Runtime::current().analytics().trackEvent(presenter ? presenter->stackString() : GAConstants::PREFIX,
+                                                            GAConstants::EVT_LOGIN);
     }
 
     addContextListener(EventConstants::VERSION_CHECK_SUCCESS, this, &LoginMediator::handleVersionCheckSuccess);

@@ -20,6 +20,7 @@
 #include "platform/display/EventType.h"
 #include "platform/display/Image.h"
 #include "platform/display/TouchEvent.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/tween/TweenEngine.h"
 
 #include <utility>
@@ -257,7 +258,7 @@ void LoginView::restartAnalytics() const
     if (!platform::AnalyticsTracker::isSupported()) {
         return;
     }
-    auto& tracker = platform::AnalyticsTracker::instance();
+    auto& tracker = platform::Runtime::current().analytics();
     const std::string version = platform::DeviceInfo::appVersion();
     tracker.stopSession();
     tracker.startNewSession(propertyIdFor(_countryCode));

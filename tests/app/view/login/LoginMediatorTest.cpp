@@ -16,6 +16,7 @@
 #include "platform/display/Button.h"
 #include "platform/display/Image.h"
 #include "platform/files/Directories.h"
+#include "platform/runtime/Runtime.h"
 
 #include <gtest/gtest.h>
 
@@ -377,7 +378,7 @@ TEST(LoginMediatorTest, FlagTapSwitchesTheMarketRestartingAnalyticsAndRebuilding
                                                                     {2, "VERSION", LoginWorld::VERSION}};
             EXPECT_EQ(hits.back().customVars, vars);
             EXPECT_FALSE(hits.back().anonymizeIp);
-            EXPECT_FALSE(platform::AnalyticsTracker::instance().debug());
+            EXPECT_FALSE(platform::Runtime::current().analytics().debug());
         }
     }
 }

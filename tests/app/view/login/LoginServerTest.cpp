@@ -1,13 +1,14 @@
 // The login screen against the web API on a loopback server, through the
 // app's own commands, web service and HTTP client.
 #include "app/model/service/JSONWebService.h"
-#include "app/model/service/ServiceTestServer.h"
 #include "app/theme/KWButton.h"
 #include "app/theme/KWTextInput.h"
 #include "app/view/components/Alert.h"
 #include "app/view/components/Dialog.h"
 #include "app/view/login/LoginWorld.h"
 #include "loopback/FakeWebApi.h"
+#include "loopback/LoopbackServer.h"
+#include "loopback/TestCertificates.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +24,22 @@ namespace {
 using loopback::FakeWebApi;
 using testing::LoginWorld;
 
-class LoginServerTest : public testing::ServiceServerTest {
+class LoginServerTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { certs_ = std::make_unique<loopback::TestCertificates>(); }
+    static void TearDownTestSuite() { certs_.reset(); }
+
+    static platform::RuntimeOptions runtimeOptions(const std::string& apiUrl)
+    {
+        platform::RuntimeOptions options;
+        options.http.caBundle = certs_->caFile();
+        options.http.connectTimeout = std::chrono::milliseconds(1000);
+        options.http.lowSpeedTime = std::chrono::seconds(1);
+        options.http.totalTimeout = std::chrono::milliseconds(3000);
+        options.apiUrl = apiUrl;
+        return options;
+    }
+
     // Frames on virtual time while the network runs for real, until `done`.
     bool run(const std::function<bool()>& done)
     {
@@ -33,8 +48,7 @@ protected:
             if (std::chrono::steady_clock::now() >= deadline) {
                 return false;
             }
-            JSONWebService::httpClient().waitForActivity(std::chrono::milliseconds(5));
-            JSONWebService::httpClient().poll();
+            world_.harness().runtime().http().waitForActivity(std::chrono::milliseconds(5));
             world_.harness().step();
         }
         return true;
@@ -48,8 +62,10 @@ protected:
         world_.tapCentre(*view->loginButton());
     }
 
+    static inline std::unique_ptr<loopback::TestCertificates> certs_;
+    loopback::LoopbackServer server_{certs_->serverCertFile(), certs_->serverKeyFile()};
     FakeWebApi api_{server_};
-    LoginWorld world_{"us", 320, 480, false};
+    LoginWorld world_{"us", 320, 480, false, runtimeOptions(server_.url("/"))};
 };
 
 TEST_F(LoginServerTest, AWrongPasswordShowsTheServersMessageAndTheRightOneOpensTheMeter)

@@ -23,6 +23,7 @@
 #include "platform/device/DeviceInfo.h"
 #include "platform/device/SystemBrowser.h"
 #include "platform/display/DisplayObject.h"
+#include "platform/runtime/Runtime.h"
 
 #include <memory>
 #include <optional>
@@ -50,8 +51,10 @@ public:
     static constexpr const char* OS = "TestOS 9";
 
     // scripted false keeps the app's own web service (for a test server).
-    explicit LoginWorld(std::string market = "us", int width = 320, int height = 480, bool scripted = true)
-        : _shell(width, height, std::move(market)), _sink(std::make_shared<platform::RecordingAnalyticsSink>())
+    explicit LoginWorld(std::string market = "us", int width = 320, int height = 480, bool scripted = true,
+                        platform::RuntimeOptions runtime = {})
+        : _shell(width, height, std::move(market), std::move(runtime)),
+          _sink(std::make_shared<platform::RecordingAnalyticsSink>())
     {
         platform::DeviceInfo::setAppVersion(VERSION);
         platform::DeviceInfo::setOs(OS);
@@ -67,7 +70,7 @@ public:
         }
 
         platform::AnalyticsTracker::setSupportedOverride(true);
-        auto& tracker = platform::AnalyticsTracker::instance();
+        auto& tracker = platform::Runtime::current().analytics();
         tracker.setSink(_sink);
         // The session the entry class starts for the stored market.
         tracker.startNewSession(GAConstants::SESSION_KEY_PRODUCTION_US);
@@ -87,7 +90,7 @@ public:
     ~LoginWorld()
     {
         platform::SystemBrowser::setLauncher({});
-        auto& tracker = platform::AnalyticsTracker::instance();
+        auto& tracker = platform::Runtime::current().analytics();
         tracker.stopSession();
         tracker.setSink(nullptr);
         platform::AnalyticsTracker::setSupportedOverride(std::nullopt);
