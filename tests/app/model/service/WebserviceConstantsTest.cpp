@@ -58,8 +58,9 @@ TEST_F(WebserviceConstantsTest, HostsAreDistinctAndWellFormed)
          {WebserviceConstants::KWIBO_API_AVATAR_URL_NL, WebserviceConstants::KWIBO_API_AVATAR_URL_US,
           WebserviceConstants::KWIBO_API_AVATAR_URL_PL}) {
         const std::string url = avatar;
-        EXPECT_EQ(url.rfind("http://", 0), 0u) << url;
-        EXPECT_NE(url.find("/avatar/{0}/{1}"), std::string::npos) << url;
+        // Children's pictures travel over TLS like the API.
+        EXPECT_EQ(url.rfind("https://", 0), 0u) << url;
+        EXPECT_TRUE(url.ends_with("/avatar/{0}/{1}")) << url;
     }
     EXPECT_STRNE(WebserviceConstants::KWIBO_API_URL_NL, WebserviceConstants::KWIBO_API_URL_US);
     EXPECT_STRNE(WebserviceConstants::KWIBO_API_URL_PL, WebserviceConstants::KWIBO_API_URL_US);
