@@ -19,6 +19,7 @@
 #include "app/view/addchild/AddChildMediator.h"
 #include "app/view/mysubscriptions/MySubscriptionsMediator.h"
 #include "app/view/navigator/NavigatorMediator.h"
+#include "app/view/sidemenu/SideMenuMediator.h"
 #include "app/view/standin/StandInMediator.h"
 
 namespace kwibo {
@@ -42,6 +43,7 @@ void AppContext::startup()
     // Views to mediators. The screens still to come stand in as one view
     // class showing its id; each gets its own pair here as it lands.
     mediatorMap().mapView<NavigatorView, NavigatorMediator>();
+    mediatorMap().mapView<SideMenuView, SideMenuMediator>();
     mediatorMap().mapView<AddChildView, AddChildMediator>();
     mediatorMap().mapView<MySubscriptionsView, MySubscriptionsMediator>();
     mediatorMap().mapView<StandInView, StandInMediator>();
