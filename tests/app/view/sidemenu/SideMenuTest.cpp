@@ -347,18 +347,29 @@ TEST_F(SideMenuTest, TheReturnOverlayClosesTheMenuOnlyWhenOnAndAChildIsActive)
 {
     start();
     reply(ChildList{anna_, ben_});
+    // A child's meter below, with the bar's side-menu button in the strip
+    // that stays visible while the menu is open.
+    shell_.shell().changeScreen(
+        std::make_shared<ScreenVO>("METER", ScreenVO::Data(anna_), false, true, true, true, true, true));
+    shell_.settle();
     shell_.placeOpen();
     struct Case {
         const char* what;
         bool overlayOn;
         std::int32_t activeID;
-        bool closes;
+        float y; // in the strip: on the bar's button (25) or below the bar
+        std::vector<std::optional<bool>> toggles;
     };
+    const std::optional<bool> close = false;
+    const std::optional<bool> toggle = std::nullopt;
     const Case cases[] = {
-        {"off, a child active", false, 7, false},
-        {"on, no child active", true, 0, false},
-        {"on, the active child not in the list", true, 42, false},
-        {"on, a child active", true, 7, true},
+        {"off: the bar's button takes the tap", false, 7, 25.0f, {toggle}},
+        {"off, below the bar", false, 7, 240.0f, {}},
+        {"on, no child active", true, 0, 240.0f, {}},
+        {"on, over the bar's button, no child active", true, 0, 25.0f, {}},
+        {"on, the active child not in the list", true, 42, 240.0f, {}},
+        {"on, a child active", true, 7, 240.0f, {close}},
+        {"on, over the bar's button, a child active", true, 7, 25.0f, {close}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -366,16 +377,13 @@ TEST_F(SideMenuTest, TheReturnOverlayClosesTheMenuOnlyWhenOnAndAChildIsActive)
         menu().enableReturnOverlay(c.overlayOn);
         EXPECT_EQ(menu().returnOverlay()->visible(), c.overlayOn);
         shell_.takeHeard();
-        // The strip of the bar that stays visible, below the bar itself.
-        shell_.harness().tap(25.0f, 240.0f);
-        const auto heard = shell_.takeHeard();
-        if (c.closes) {
-            ASSERT_EQ(heard.size(), 1u);
-            EXPECT_EQ(heard[0].type, EventConstants::TOGGLE_SIDE_MENU);
-            EXPECT_EQ(heard[0].flag, std::optional<bool>(false));
-        } else {
-            EXPECT_TRUE(heard.empty());
+        shell_.harness().tap(25.0f, c.y);
+        std::vector<std::optional<bool>> toggles;
+        for (const auto& heard : shell_.takeHeard()) {
+            EXPECT_EQ(heard.type, EventConstants::TOGGLE_SIDE_MENU);
+            toggles.push_back(heard.flag);
         }
+        EXPECT_EQ(toggles, c.toggles);
     }
 }
 
