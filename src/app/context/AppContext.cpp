@@ -20,6 +20,7 @@
 #include "app/view/login/LoginMediator.h"
 #include "app/view/mysubscriptions/MySubscriptionsMediator.h"
 #include "app/view/navigator/NavigatorMediator.h"
+#include "app/view/sidemenu/SideMenuMediator.h"
 #include "app/view/standin/StandInMediator.h"
 
 namespace kwibo {
@@ -44,6 +45,7 @@ void AppContext::startup()
     // class showing its id; each gets its own pair here as it lands.
     mediatorMap().mapView<NavigatorView, NavigatorMediator>();
     mediatorMap().mapView<LoginView, LoginMediator>();
+    mediatorMap().mapView<SideMenuView, SideMenuMediator>();
     mediatorMap().mapView<AddChildView, AddChildMediator>();
     mediatorMap().mapView<MySubscriptionsView, MySubscriptionsMediator>();
     mediatorMap().mapView<StandInView, StandInMediator>();

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kwibo::testing {
@@ -102,6 +103,18 @@ public:
         for (const auto& hit : sink_->hits()) {
             if (hit.kind == platform::AnalyticsHit::Kind::Pageview) {
                 out.push_back(hit.path);
+            }
+        }
+        return out;
+    }
+
+    // The events sent, as category and action.
+    std::vector<std::pair<std::string, std::string>> events() const
+    {
+        std::vector<std::pair<std::string, std::string>> out;
+        for (const auto& hit : sink_->hits()) {
+            if (hit.kind == platform::AnalyticsHit::Kind::Event) {
+                out.emplace_back(hit.category, hit.action);
             }
         }
         return out;

@@ -163,6 +163,15 @@ void ScreenView::addTip(std::string text, platform::Point position)
     _tips.push_back(TipEntry{std::move(text), position, nullptr, {}});
 }
 
+bool ScreenView::setTipText(std::size_t index, std::string text)
+{
+    if (index >= _tips.size()) {
+        return false;
+    }
+    _tips[index].text = std::move(text);
+    return true;
+}
+
 void ScreenView::showTips()
 {
     if (_disposed) {
