@@ -311,9 +311,13 @@ TEST_F(NavigatorTest, TheAvatarSlotShowsOnlyThePictureOfTheChildInTheBar)
     EXPECT_FLOAT_EQ(nav().avatar()->x(), 50.0f);
     EXPECT_FLOAT_EQ(nav().avatar()->y(), 5.0f);
 
-    // Same first name: nothing changes, the picture stays.
-    go(std::make_shared<ScreenVO>("CATEGORIES", Data(child(11, "Anna")), true, true, false));
+    // The same child again: the picture stays.
+    go(std::make_shared<ScreenVO>("CATEGORIES", Data(anna_), true, true, false));
     EXPECT_NE(nav().avatar(), nullptr);
+    // Another child of the same first name gets a picture of her own.
+    go(std::make_shared<ScreenVO>("RESULTS", Data(child(11, "Anna")), true, true, false));
+    EXPECT_EQ(nav().avatar(), nullptr);
+    EXPECT_EQ(nav().avatarChildID(), 11);
     // A text title empties the slot.
     go(std::make_shared<ScreenVO>("COUPON_CREATE", std::string("Encourage"), true, true, false, true, false, true));
     EXPECT_EQ(nav().avatar(), nullptr);
