@@ -75,6 +75,8 @@ private:
     std::optional<SecretKey> key_;
     StoreSerializer::Map items_;
     bool persistent_ = false;
+    // The file holds exactly the items (read whole, or the last save worked).
+    bool onDisk_ = false;
     WriteHook hook_;
 };
 
