@@ -36,7 +36,7 @@ void addExtension(X509* cert, X509V3_CTX* ctx, int nid, const char* value)
 
 // A CA when subjectAltName is null, else a server certificate.
 X509* newCert(EVP_PKEY* key, const std::string& commonName, long serial, X509* issuer, EVP_PKEY* issuerKey,
-              const char* subjectAltName, std::chrono::seconds validFor)
+              const char* subjectAltName, std::chrono::seconds validFor, const std::string& nameConstraints = {})
 {
     X509* c = X509_new();
     check(c != nullptr, "X509_new");
@@ -59,6 +59,9 @@ X509* newCert(EVP_PKEY* key, const std::string& commonName, long serial, X509* i
         addExtension(c, &ctx, NID_basic_constraints, "critical,CA:TRUE");
         addExtension(c, &ctx, NID_key_usage, "critical,keyCertSign,cRLSign");
         addExtension(c, &ctx, NID_subject_key_identifier, "hash");
+        if (!nameConstraints.empty()) {
+            addExtension(c, &ctx, NID_name_constraints, nameConstraints.c_str());
+        }
     } else {
         addExtension(c, &ctx, NID_basic_constraints, "critical,CA:FALSE");
         addExtension(c, &ctx, NID_key_usage, "critical,digitalSignature");
@@ -129,11 +132,12 @@ Certificate::Certificate(Certificate&&) noexcept = default;
 Certificate& Certificate::operator=(Certificate&&) noexcept = default;
 Certificate::~Certificate() = default;
 
-Certificate Certificate::makeCa(const std::string& commonName, long serial, std::chrono::seconds validFor)
+Certificate Certificate::makeCa(const std::string& commonName, long serial, std::chrono::seconds validFor,
+                                const std::string& nameConstraints)
 {
     std::unique_ptr<evp_pkey_st, KeyFree> key(newKey());
     std::unique_ptr<x509_st, CertFree> cert(
-        newCert(key.get(), commonName, serial, nullptr, nullptr, nullptr, validFor));
+        newCert(key.get(), commonName, serial, nullptr, nullptr, nullptr, validFor, nameConstraints));
     return Certificate(std::move(key), std::move(cert));
 }
 

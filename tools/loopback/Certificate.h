@@ -16,8 +16,10 @@ namespace kwibo::loopback {
 class Certificate {
 public:
     // A CA (basic constraints CA:TRUE, signs certificates) valid from an
-    // hour ago for `validFor`.
-    static Certificate makeCa(const std::string& commonName, long serial, std::chrono::seconds validFor);
+    // hour ago for `validFor`; `nameConstraints`, when given, limits the
+    // names it may sign for (OpenSSL's form, "critical,permitted;DNS:...").
+    static Certificate makeCa(const std::string& commonName, long serial, std::chrono::seconds validFor,
+                              const std::string& nameConstraints = {});
     // Reads a PEM certificate and its PEM key; throws when either file is
     // missing or unreadable, or the key is not the certificate's.
     static Certificate load(const std::string& certFile, const std::string& keyFile);
