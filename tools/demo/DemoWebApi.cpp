@@ -158,7 +158,11 @@ DemoWebApi::Handler DemoWebApi::logged(Handler handler) const
     }
     return [this, handler = std::move(handler)](const RecordedRequest& request) {
         ServerReply reply = handler(request);
-        settings_.log(request.method + " " + request.path + " -> " + std::to_string(reply.status));
+        // The path is the client's: no control character reaches a terminal.
+        std::string path = request.path;
+        std::replace_if(
+            path.begin(), path.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F; }, '?');
+        settings_.log(request.method + " " + path + " -> " + std::to_string(reply.status));
         return reply;
     };
 }

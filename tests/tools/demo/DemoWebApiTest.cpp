@@ -9,6 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
+#include <mutex>
+
 namespace kwibo::testing {
 namespace {
 
@@ -232,6 +235,27 @@ TEST_F(DemoWebApiTest, LostPasswordPageIsAFormWithoutScriptsThatNeverEchoesInput
     const auto odd = post(client, "/lostpassword", {{"email", "<script>alert(1)</script>"}});
     EXPECT_NE(odd.body.find("Please enter the e-mail address"), std::string::npos);
     EXPECT_EQ(odd.body.find("<script"), std::string::npos);
+}
+
+TEST_F(DemoWebApiTest, RequestLogNamesMethodPathAndStatusOnly)
+{
+    auto lines = std::make_shared<std::vector<std::string>>();
+    auto mutex = std::make_shared<std::mutex>();
+    DemoWebApi::Settings settings;
+    settings.log = [lines, mutex](const std::string& line) {
+        std::lock_guard lock(*mutex);
+        lines->push_back(line);
+    };
+    start(settings);
+    auto client = loggedInClient();
+    get(*client, "/avatar/%1b%5b2J/50");
+    std::lock_guard lock(*mutex);
+    ASSERT_EQ(lines->size(), 2u);
+    EXPECT_EQ((*lines)[0], "POST /login -> 200");
+    EXPECT_EQ((*lines)[1], "GET /avatar/?[2J/50 -> 404") << "no escape sequence reaches a terminal";
+    for (const auto& line : *lines) {
+        EXPECT_EQ(line.find(family_.parent().password), std::string::npos);
+    }
 }
 
 } // namespace
