@@ -17,6 +17,8 @@ run_suite() {
   cmake -S . -B "$dir" -DKWIBO_WERROR=ON "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 120
+  # The galleries are drawn, not asserted: a person looks at build/gallery.
+  cmake --build "$dir" --target gallery
 }
 
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo

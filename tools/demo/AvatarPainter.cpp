@@ -116,17 +116,18 @@ std::string AvatarPainter::defaultFontFile()
     return KWIBO_DEMO_FONT;
 }
 
-AvatarPainter::AvatarPainter(std::string fontFile) : family_(kFamily)
-{
-    std::lock_guard lock(fontMutex());
-    if (!fontFile.empty()) {
-        platform::FontRegistry::registerFont(family_, true, fontFile);
-    }
-}
+AvatarPainter::AvatarPainter(std::string fontFile)
+    : fontFile_(std::move(fontFile)), family_(std::string(kFamily) + " " + fontFile_)
+{}
 
 Bitmap AvatarPainter::renderInitial(const std::string& initial, int pixelSize) const
 {
     std::lock_guard lock(fontMutex());
+    // Registered at each use: whoever resets the registry (a runtime going
+    // away) takes the face with it.
+    if (!fontFile_.empty() && !platform::FontRegistry::isRegistered(family_, true)) {
+        platform::FontRegistry::registerFont(family_, true, fontFile_);
+    }
     const auto face = platform::FontRegistry::open(family_, true, std::clamp(pixelSize, 1, 1024));
     if (face.font == nullptr) {
         return {};

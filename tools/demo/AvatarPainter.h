@@ -38,6 +38,8 @@ private:
     // The initial, white on transparent, or an empty bitmap.
     platform::Bitmap renderInitial(const std::string& initial, int pixelSize) const;
 
+    std::string fontFile_;
+    // Its own name in the font registry, one per font file.
     std::string family_;
     mutable std::mutex mutex_;
     std::map<std::pair<int, int>, std::shared_ptr<const std::vector<std::uint8_t>>> cache_;

@@ -16,6 +16,11 @@
 #include "app/model/service/WebService.h"
 #include "app/model/service/WebServiceParser.h"
 #include "app/model/versioncheck/VersionCheckModel.h"
+#include "app/view/addchild/AddChildMediator.h"
+#include "app/view/login/LoginMediator.h"
+#include "app/view/mysubscriptions/MySubscriptionsMediator.h"
+#include "app/view/navigator/NavigatorMediator.h"
+#include "app/view/standin/StandInMediator.h"
 
 namespace kwibo {
 
@@ -35,13 +40,13 @@ void AppContext::startup()
     injector().mapSingletonOf<IWebService, WebService>();
     injector().mapSingletonOf<IWebServiceParser, WebServiceParser>();
 
-    // Views to mediators: the thirteen screen pairs (NavigatorView,
-    // LoginView, MeterView, CategoriesView, ResultsView, ResultDetailsView,
-    // SideMenuView, AddChildView, MySubscriptionsView, SettingsView,
-    // ExplanationView, ForgotPasswordView, CouponCreateView, each with its
-    // mediator) are mapped here with mediatorMap().mapView once the screens
-    // exist.
-    // TODO(screens): map the thirteen view-to-mediator pairs.
+    // Views to mediators. The screens still to come stand in as one view
+    // class showing its id; each gets its own pair here as it lands.
+    mediatorMap().mapView<NavigatorView, NavigatorMediator>();
+    mediatorMap().mapView<LoginView, LoginMediator>();
+    mediatorMap().mapView<AddChildView, AddChildMediator>();
+    mediatorMap().mapView<MySubscriptionsView, MySubscriptionsMediator>();
+    mediatorMap().mapView<StandInView, StandInMediator>();
 
     commandMap().mapEvent<LoginCommand>(EventConstants::LOGIN);
     commandMap().mapEvent<LogoutCommand>(EventConstants::LOGOUT);

@@ -46,12 +46,6 @@ void wipe(StoreSerializer::Map& map)
     map.clear();
 }
 
-std::unique_ptr<EncryptedStore>& sharedSlot()
-{
-    static std::unique_ptr<EncryptedStore> store;
-    return store;
-}
-
 // Reads the whole store file. ENOENT is reported through `absent`.
 std::optional<std::vector<std::uint8_t>> readStoreFile(const fs::path& file, bool& absent, std::string& why)
 {
@@ -136,20 +130,6 @@ std::unique_ptr<EncryptedStore> EncryptedStore::openDefault()
 std::unique_ptr<EncryptedStore> EncryptedStore::inMemory()
 {
     return std::unique_ptr<EncryptedStore>(new EncryptedStore());
-}
-
-EncryptedStore& EncryptedStore::shared()
-{
-    auto& slot = sharedSlot();
-    if (!slot) {
-        slot = openDefault();
-    }
-    return *slot;
-}
-
-void EncryptedStore::setShared(std::unique_ptr<EncryptedStore> store)
-{
-    sharedSlot() = std::move(store);
 }
 
 void EncryptedStore::goMemoryOnly(const std::string& why)

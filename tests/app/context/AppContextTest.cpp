@@ -18,7 +18,6 @@
 #include "platform/device/DeviceInfo.h"
 #include "platform/files/Directories.h"
 #include "platform/files/FileSystem.h"
-#include "platform/store/EncryptedStore.h"
 #include "support/SilentListener.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +62,6 @@ protected:
         ServiceServerTest::SetUp();
         platform::Directories::setStorageDirectory(storage_.path());
         FileCache::resetLocation();
-        platform::EncryptedStore::setShared(platform::EncryptedStore::inMemory());
         Globals::InitLocalizationData(std::string("KEY;TEXT\r\nWEBSERVICE_FAILED;") + kFailedText + "\r\n");
         platform::DeviceInfo::setManufacturer("iOS Apple");
         platform::DeviceInfo::setAppVersion("2.3.4");
@@ -82,7 +80,6 @@ protected:
     void TearDown() override
     {
         context_.reset();
-        platform::EncryptedStore::setShared(nullptr);
         FileCache::resetLocation();
         platform::Directories::setStorageDirectory({});
         platform::DeviceInfo::reset();
@@ -329,6 +326,36 @@ TEST_F(AppCoreTest, UnusableCachedTextIsAMissThatIsDroppedAndAskedAgain)
     }
 }
 
+TEST_F(AppCoreTest, CacheDebugLinesNameTheCallNeverTheAccountOrTheChild)
+{
+    loggedIn(); // account 42
+    // An unreadable children entry, a details entry that cannot be written
+    // (a file holds its folder's name) and an unreadable results entry.
+    ASSERT_TRUE(FileCache::writeToCache("4-42", 60, "null"));
+    ASSERT_TRUE(FileSystem::writeText(storage_.path() / "cache" / "5-42-7", "not a folder"));
+    ASSERT_TRUE(FileCache::writeToCache("6-42-7-3", 60, "[1,2]"));
+
+    request(EventConstants::REQUEST_CHILDREN);
+    EXPECT_EQ(awaitEnd("REQUEST_CHILDREN").type, EventConstants::REQUEST_CHILDREN_SUCCESS);
+    children_->setActiveChildID(7);
+    request(EventConstants::REQUEST_CATEGORIES);
+    EXPECT_EQ(awaitEnd("REQUEST_CATEGORIES").type, EventConstants::REQUEST_CATEGORIES_SUCCESS);
+    children_->setSelectedCategory(children_->getActiveChild()->getCategorieByID(3));
+    request(EventConstants::REQUEST_RESULTS);
+    EXPECT_EQ(awaitEnd("REQUEST_RESULTS").type, EventConstants::REQUEST_RESULTS_SUCCESS);
+
+    EXPECT_TRUE(debug_.contains("WebService: dropped the unreadable cached children reply"));
+    EXPECT_TRUE(debug_.contains("WebService: the child details reply is not cached"));
+    EXPECT_TRUE(debug_.contains("WebService: dropped the unreadable cached game-category details reply"));
+    EXPECT_TRUE(debug_.contains("FileCache: write skipped"));
+    for (const auto& line : debug_.lines()) {
+        if (line.starts_with("WebService") || line.starts_with("FileCache")) {
+            EXPECT_EQ(line.find("42"), std::string::npos) << line;
+            EXPECT_EQ(line.find("-7"), std::string::npos) << line;
+        }
+    }
+}
+
 TEST_F(AppCoreTest, OnlySuccessfulRepliesWithAMaxAgeAreCached)
 {
     loggedIn();
@@ -429,8 +456,7 @@ TEST_F(AppCoreTest, TransferFailuresCarryStatusZeroAndTheLocalisedText)
 
 TEST_F(AppCoreTest, RefusedConnectionReportsItsFailureTwice)
 {
-    WebserviceConstants::setAPIURLOverride(
-        "https://127.0.0.1:" + std::to_string(kwibo::testing::SilentListener::closedPort()) + "/");
+    useApiUrl("https://127.0.0.1:" + std::to_string(kwibo::testing::SilentListener::closedPort()) + "/");
     request(EventConstants::LOGOUT);
     drain();
     ASSERT_EQ(bus_.size(), 2u) << "the refused status 0, then the I/O error";

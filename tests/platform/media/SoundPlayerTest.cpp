@@ -152,6 +152,19 @@ TEST_F(SoundPlayerTest, NoDeviceIsSilenceWithOneDebugLine)
     EXPECT_EQ(capture.lines().size(), 1u);
 }
 
+TEST_F(SoundPlayerTest, SilentPlayerLeavesTheDeviceToAnotherOne)
+{
+    auto silent = SoundPlayer::silent();
+    EXPECT_FALSE(silent->hasDevice());
+    std::string error;
+    auto sound = silent->load(dir_ / "build.wav", error);
+    ASSERT_NE(sound, nullptr) << error;
+    EXPECT_TRUE(sound->silent());
+    EXPECT_FALSE(sound->play());
+    SoundPlayer real("dummy");
+    EXPECT_TRUE(real.hasDevice());
+}
+
 TEST_F(SoundPlayerTest, SoundOutlivingItsPlayerDoesNothing)
 {
     std::shared_ptr<Sound> sound;

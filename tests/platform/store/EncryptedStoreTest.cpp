@@ -270,7 +270,7 @@ TEST_F(EncryptedStoreTest, KeyFileChecks)
     EXPECT_TRUE(damagedFiles().empty());
 }
 
-TEST_F(EncryptedStoreTest, InMemoryAndSharedStores)
+TEST_F(EncryptedStoreTest, InMemoryAndDefaultStores)
 {
     auto memory = EncryptedStore::inMemory();
     EXPECT_FALSE(memory->isPersistent());
@@ -278,12 +278,12 @@ TEST_F(EncryptedStoreTest, InMemoryAndSharedStores)
     EXPECT_EQ(memory->getItem("RATING"), std::vector<std::uint8_t>{1});
 
     Directories::setStorageDirectory(root_ / "storage");
-    EncryptedStore::setShared(nullptr);
-    ASSERT_TRUE(EncryptedStore::shared().setItem("COUNTRY", "nl"));
-    EXPECT_EQ(EncryptedStore::shared().file(), root_ / "storage" / "settings.store");
-    EncryptedStore::setShared(nullptr);
-    EXPECT_EQ(EncryptedStore::shared().getItem("COUNTRY"), bytes("nl"));
+    {
+        auto store = EncryptedStore::openDefault();
+        ASSERT_TRUE(store->setItem("COUNTRY", "nl"));
+        EXPECT_EQ(store->file(), root_ / "storage" / "settings.store");
+    }
+    EXPECT_EQ(EncryptedStore::openDefault()->getItem("COUNTRY"), bytes("nl"));
     EXPECT_TRUE(fs::exists(root_ / "storage" / "settings.key"));
-    EncryptedStore::setShared(nullptr);
     Directories::setStorageDirectory({});
 }

@@ -11,14 +11,13 @@
 #include "app/model/service/WebserviceConstants.h"
 #include "app/model/versioncheck/VersionCheckModel.h"
 #include "app/view/locale/Globals.h"
-#include "demo/DemoApiFixture.h"
+#include "demo/DemoApiServer.h"
 #include "loopback/ApiEnvelope.h"
 #include "platform/debug/DebugCapture.h"
 #include "platform/device/DeviceInfo.h"
-#include "platform/files/Directories.h"
 #include "platform/framework/FakeViewTree.h"
 #include "platform/signals/Connection.h"
-#include "platform/store/EncryptedStore.h"
+#include "support/RuntimeFixture.h"
 
 #include <nlohmann/json.hpp>
 
@@ -38,37 +37,55 @@ struct End {
     bool failed() const { return type.ends_with("_FAILED"); }
 };
 
-class DemoThroughAppCoreTest : public DemoApiFixture {
+// The app core on a headless runtime whose HTTP client trusts the demo CA
+// and whose API URL is the demo server's.
+class DemoThroughAppCoreTest : public RuntimeFixture {
 protected:
+    platform::HeadlessHarness::Options harnessOptions() const override
+    {
+        platform::HeadlessHarness::Options o;
+        o.runtime.http = DemoApiServer::clientConfig();
+        o.runtime.apiUrl = demo_->url("/");
+        o.runtime.storageDirectory = storage_.path();
+        return o;
+    }
+
     void SetUp() override
     {
-        DemoApiFixture::SetUp();
-        platform::Directories::setStorageDirectory(storage_.path());
+        RuntimeFixture::SetUp();
+        startCore();
+    }
+
+    void TearDown() override
+    {
+        context_.reset();
         FileCache::resetLocation();
-        platform::EncryptedStore::setShared(platform::EncryptedStore::inMemory());
+        platform::DeviceInfo::reset();
+        Globals::InitLocalizationData("");
+        RuntimeFixture::TearDown();
+    }
+
+    // The app core on the runtime there is.
+    void startCore()
+    {
+        FileCache::resetLocation();
         Globals::InitLocalizationData("KEY;TEXT\r\nWEBSERVICE_FAILED;No connection\r\n");
         platform::DeviceInfo::setManufacturer("Android Google");
         platform::DeviceInfo::setAppVersion("1.4.0");
-        JSONWebService::setHttpClient(std::make_shared<platform::HttpClient>(clientConfig()));
-        WebserviceConstants::setAPIURLOverride(url("/"));
-
         context_ = platform::Context::create<AppContext>(tree_.stage, tree_);
         ASSERT_TRUE(context_->isStarted());
         accounts_ = context_->injector().getInstance<AccountModel>();
         children_ = context_->injector().getInstance<ChildrenModel>();
     }
 
-    void TearDown() override
+    // A demo server with other settings, and a fresh runtime and core
+    // pointed at it.
+    void restartDemo(demo::DemoWebApi::Settings settings)
     {
         context_.reset();
-        JSONWebService::setHttpClient(nullptr);
-        WebserviceConstants::setAPIURLOverride(std::nullopt);
-        platform::EncryptedStore::setShared(nullptr);
-        FileCache::resetLocation();
-        platform::Directories::setStorageDirectory({});
-        platform::DeviceInfo::reset();
-        Globals::InitLocalizationData("");
-        DemoApiFixture::TearDown();
+        demo_ = std::make_unique<DemoApiServer>(std::move(settings));
+        restart();
+        startCore();
     }
 
     // Dispatches a request as a mediator does and waits for the first of its
@@ -90,7 +107,7 @@ protected:
             }));
         }
         context_->dispatchEvent(VanillaEvent(type));
-        const bool ended = pumpUntil(JSONWebService::httpClient(), [&] { return end.has_value(); });
+        const bool ended = harness().runUntil([&] { return end.has_value(); });
         EXPECT_TRUE(ended) << "no end of " << type;
         return end.value_or(End{});
     }
@@ -101,8 +118,10 @@ protected:
         return call(EventConstants::LOGIN);
     }
 
-    End loginAsDemoParent() { return login(family_.parent().username, family_.parent().password); }
+    End loginAsDemoParent() { return login(demo_->family().parent().username, demo_->family().parent().password); }
 
+    // Made before the runtime, which needs its URL.
+    std::unique_ptr<DemoApiServer> demo_ = std::make_unique<DemoApiServer>();
     loopback::TempDirectory storage_;
     platform::DebugCapture debug_;
     platform::test::FakeViewTree tree_;
@@ -113,7 +132,7 @@ protected:
 
 TEST_F(DemoThroughAppCoreTest, TheWholeFamilyArrivesAsTheScreensReadIt)
 {
-    const DemoFamily& family = family_;
+    const DemoFamily& family = demo_->family();
     ASSERT_FALSE(loginAsDemoParent().failed());
     EXPECT_EQ(accounts_->account()->id, family.parent().userId);
 
@@ -187,7 +206,7 @@ TEST_F(DemoThroughAppCoreTest, TheWholeFamilyArrivesAsTheScreensReadIt)
 
 TEST_F(DemoThroughAppCoreTest, LoginsThatFailCarryTheServersMessage)
 {
-    const auto& parent = family_.parent();
+    const auto& parent = demo_->family().parent();
     std::string upper = parent.username;
     std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
     const struct {
@@ -227,8 +246,7 @@ TEST_F(DemoThroughAppCoreTest, ForcedUpdateNamesItsHttpsLink)
     demo::DemoWebApi::Settings settings;
     settings.forceUpdate = true;
     settings.updateUrl = "https://updates.kwibo.example/get";
-    start(settings);
-    WebserviceConstants::setAPIURLOverride(url("/"));
+    restartDemo(settings);
     ASSERT_FALSE(loginAsDemoParent().failed());
     ASSERT_FALSE(call(EventConstants::VERSION_CHECK).failed());
     const auto version = context_->injector().getInstance<VersionCheckModel>()->versionCheck();
@@ -241,7 +259,7 @@ TEST_F(DemoThroughAppCoreTest, ForcedUpdateNamesItsHttpsLink)
 TEST_F(DemoThroughAppCoreTest, SentCouponIsRecordedAsItArrived)
 {
     ASSERT_FALSE(loginAsDemoParent().failed());
-    const auto& mia = family_.children().back();
+    const auto& mia = demo_->family().children().back();
     children_->setActiveChildID(mia.id);
     // The reward item ends in a blank, as the coupon screen builds it.
     const std::string message = "Every day this week! \xF0\x9F\x8C\x9F Love, Mum";
@@ -249,7 +267,7 @@ TEST_F(DemoThroughAppCoreTest, SentCouponIsRecordedAsItArrived)
         std::make_shared<RewardVO>(RewardVO{"c", message, "A trip to the zoo "}));
     ASSERT_FALSE(call(EventConstants::SUBMIT_REWARD).failed());
 
-    const auto coupons = coupons_->coupons();
+    const auto coupons = demo_->coupons().coupons();
     ASSERT_EQ(coupons.size(), 1u);
     EXPECT_EQ(coupons[0].childID, mia.id);
     EXPECT_EQ(coupons[0].firstname, mia.firstname);
@@ -257,7 +275,7 @@ TEST_F(DemoThroughAppCoreTest, SentCouponIsRecordedAsItArrived)
     EXPECT_EQ(coupons[0].message, message);
     EXPECT_EQ(coupons[0].rewardText, "A trip to the zoo ");
 
-    std::ifstream file(couponFile());
+    std::ifstream file(demo_->couponFile());
     std::string line;
     ASSERT_TRUE(std::getline(file, line));
     const auto json = nlohmann::json::parse(line);
@@ -272,7 +290,7 @@ TEST_F(DemoThroughAppCoreTest, UnknownChildAndCategoryGetTheServersMessage)
 {
     ASSERT_FALSE(loginAsDemoParent().failed());
     ASSERT_FALSE(call(EventConstants::REQUEST_CHILDREN).failed());
-    const auto& emma = family_.children().front();
+    const auto& emma = demo_->family().children().front();
 
     children_->setActiveChildID(424242);
     const auto child = call(EventConstants::REQUEST_CATEGORIES);

@@ -3,7 +3,7 @@
 #include "app/model/service/IWebServiceParser.h"
 #include "app/model/service/JSONWebService.h"
 #include "app/model/service/WebServiceParser.h"
-#include "demo/DemoApiFixture.h"
+#include "demo/DemoApiServer.h"
 #include "loopback/ApiEnvelope.h"
 #include "platform/media/BitmapDecoder.h"
 
@@ -19,7 +19,7 @@ using demo::DemoFamily;
 using demo::DemoWebApi;
 using nlohmann::json;
 
-class DemoWebApiTest : public DemoApiFixture {
+class DemoWebApiTest : public ::testing::Test {
 protected:
     static json body(const RequestLog& log)
     {
@@ -28,6 +28,8 @@ protected:
         return decoded.value_or(json());
     }
 
+    DemoApiServer demo_;
+    const DemoFamily& family_ = demo_.family();
     const DemoFamily::Child& emma_ = family_.children()[0];
 };
 
@@ -40,11 +42,11 @@ TEST_F(DemoWebApiTest, EveryCallButLoginWantsALiveSession)
                                          "/ordavel/children/" + emma + "/details",
                                          "/ordavel/children/" + emma + "/gamecategory/3/details",
                                          "/ordavel/children/" + emma + "/reward"};
-    platform::HttpClient stranger(clientConfig());
-    auto parent = loggedInClient();
+    platform::HttpClient stranger(DemoApiServer::clientConfig());
+    auto parent = demo_.loggedInClient();
     for (const auto& path : paths) {
         SCOPED_TRACE(path);
-        const auto refused = post(stranger, path, {{"version", "1.0"}, {"platform", "ios"}});
+        const auto refused = demo_.post(stranger, path, {{"version", "1.0"}, {"platform", "ios"}});
         EXPECT_EQ(refused.responseStatus, 403);
         EXPECT_EQ(body(refused)["statusCode"], 2);
         EXPECT_EQ(body(refused)["statusMessage"], loopback::ApiEnvelope::LOGIN_AGAIN);
@@ -56,21 +58,21 @@ TEST_F(DemoWebApiTest, EveryCallButLoginWantsALiveSession)
             it->ends_with("reward")    ? platform::FormFields{{"themeId", "a"}, {"message", ""}, {"reward", "Hug "}}
             : it->ends_with("version") ? platform::FormFields{{"version", "1.0"}, {"platform", "ios"}}
                                        : platform::FormFields{};
-        const auto answered = post(*parent, *it, fields);
+        const auto answered = demo_.post(*parent, *it, fields);
         EXPECT_EQ(answered.responseStatus, 200);
         EXPECT_EQ(body(answered)["statusCode"], 0) << answered.body;
     }
-    EXPECT_EQ(body(post(*parent, "/ordavel/children/list"))["statusCode"], 2) << "logged off";
+    EXPECT_EQ(body(demo_.post(*parent, "/ordavel/children/list"))["statusCode"], 2) << "logged off";
 }
 
 TEST_F(DemoWebApiTest, LoginSetsAFreshSecureSessionCookie)
 {
     std::vector<std::string> values;
     for (int i = 0; i < 2; ++i) {
-        platform::HttpClient client(clientConfig());
-        const auto reply =
-            post(client, "/login", {{"username", family_.parent().username}, {"password", family_.parent().password}});
-        const std::string cookie = header(reply, "Set-Cookie");
+        platform::HttpClient client(DemoApiServer::clientConfig());
+        const auto reply = demo_.post(
+            client, "/login", {{"username", family_.parent().username}, {"password", family_.parent().password}});
+        const std::string cookie = DemoApiServer::header(reply, "Set-Cookie");
         ASSERT_TRUE(cookie.starts_with(std::string(DemoWebApi::SESSION_COOKIE) + "=")) << cookie;
         EXPECT_NE(cookie.find("Secure"), std::string::npos);
         EXPECT_NE(cookie.find("HttpOnly"), std::string::npos);
@@ -82,17 +84,17 @@ TEST_F(DemoWebApiTest, LoginSetsAFreshSecureSessionCookie)
 
 TEST_F(DemoWebApiTest, RepliesParseWithTheAppsParserAndCarryTheirMaxAge)
 {
-    auto client = loggedInClient();
+    auto client = demo_.loggedInClient();
     const WebServiceParser parser;
     const std::string emma = "/ordavel/children/" + std::to_string(emma_.id);
 
-    const auto list = post(*client, "/ordavel/children/list");
+    const auto list = demo_.post(*client, "/ordavel/children/list");
     EXPECT_EQ(JSONWebService::maxAgeFromHeaders(list.headers), 600);
     const auto children = parser.parseChildrenResult(body(list));
     ASSERT_NE(children->dataAs<ChildList>(), nullptr);
     EXPECT_EQ(children->dataAs<ChildList>()->size(), 3u);
 
-    const auto details = post(*client, emma + "/details");
+    const auto details = demo_.post(*client, emma + "/details");
     EXPECT_EQ(JSONWebService::maxAgeFromHeaders(details.headers), 300);
     const auto categories = parser.parseCategoriesResult(body(details));
     EXPECT_EQ(categories->status, 0);
@@ -102,7 +104,7 @@ TEST_F(DemoWebApiTest, RepliesParseWithTheAppsParserAndCarryTheirMaxAge)
 
     for (const auto& category : emma_.categories) {
         SCOPED_TRACE(category.id);
-        const auto reply = post(*client, emma + "/gamecategory/" + std::to_string(category.id) + "/details");
+        const auto reply = demo_.post(*client, emma + "/gamecategory/" + std::to_string(category.id) + "/details");
         EXPECT_EQ(JSONWebService::maxAgeFromHeaders(reply.headers), 300);
         const auto results = parser.parseResultsResult(body(reply));
         EXPECT_EQ(results->status, 0);
@@ -115,7 +117,7 @@ TEST_F(DemoWebApiTest, RepliesParseWithTheAppsParserAndCarryTheirMaxAge)
 
 TEST_F(DemoWebApiTest, MalformedPathsAreNotFound)
 {
-    auto client = loggedInClient();
+    auto client = demo_.loggedInClient();
     const std::string emma = std::to_string(emma_.id);
     for (const std::string& path : std::vector<std::string>{
              "/ordavel/children/", "/ordavel/children/" + emma, "/ordavel/children/0" + emma + "/details",
@@ -124,13 +126,13 @@ TEST_F(DemoWebApiTest, MalformedPathsAreNotFound)
              "/ordavel/children/" + emma + "/gamecategory//details", "/ordavel/children/" + emma + "/rewards",
              "/ordavel/children/list/details"}) {
         SCOPED_TRACE(path);
-        EXPECT_EQ(post(*client, path).responseStatus, 404);
+        EXPECT_EQ(demo_.post(*client, path).responseStatus, 404);
     }
 }
 
 TEST_F(DemoWebApiTest, CouponsThatCannotBeRightAreRefusedAndNotRecorded)
 {
-    auto client = loggedInClient();
+    auto client = demo_.loggedInClient();
     const std::string path = "/ordavel/children/" + std::to_string(emma_.id) + "/reward";
     const std::string star = "\xF0\x9F\x8C\x9F"; // two UTF-16 units
     std::string seventyFiveStars;
@@ -156,17 +158,17 @@ TEST_F(DemoWebApiTest, CouponsThatCannotBeRightAreRefusedAndNotRecorded)
     std::size_t accepted = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto reply = body(post(*client, path, c.fields));
+        const auto reply = body(demo_.post(*client, path, c.fields));
         EXPECT_EQ(reply["statusCode"], c.accepted ? 0 : 1);
         if (!c.accepted) {
             EXPECT_FALSE(reply["statusMessage"].get<std::string>().empty());
         }
         accepted += c.accepted ? 1 : 0;
-        EXPECT_EQ(coupons_->coupons().size(), accepted);
+        EXPECT_EQ(demo_.coupons().coupons().size(), accepted);
     }
     // What a tour reads back: the accepted ones, in order.
-    platform::HttpClient anyone(clientConfig());
-    const auto list = body(get(anyone, "/demo/coupons"));
+    platform::HttpClient anyone(DemoApiServer::clientConfig());
+    const auto list = body(demo_.get(anyone, "/demo/coupons"));
     ASSERT_TRUE(list.is_array());
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0]["themeID"], "d");
@@ -178,13 +180,13 @@ TEST_F(DemoWebApiTest, CouponsThatCannotBeRightAreRefusedAndNotRecorded)
 
 TEST_F(DemoWebApiTest, AvatarsAreRoundPngsOfTheAskedSize)
 {
-    platform::HttpClient client(clientConfig());
+    platform::HttpClient client(DemoApiServer::clientConfig());
     for (const auto& child : family_.children()) {
         for (int size : {40, 50, 60, 75, 80, 100}) {
             SCOPED_TRACE(child.firstname + " " + std::to_string(size));
-            const auto reply = get(client, "/avatar/" + std::to_string(child.id) + "/" + std::to_string(size));
+            const auto reply = demo_.get(client, "/avatar/" + std::to_string(child.id) + "/" + std::to_string(size));
             ASSERT_EQ(reply.responseStatus, 200);
-            EXPECT_EQ(header(reply, "Content-Type"), "image/png");
+            EXPECT_EQ(DemoApiServer::header(reply, "Content-Type"), "image/png");
             std::string error;
             const auto bitmap = platform::BitmapDecoder::decodeNow(reply.bytes, error);
             ASSERT_TRUE(error.empty()) << error;
@@ -198,7 +200,7 @@ TEST_F(DemoWebApiTest, AvatarsAreRoundPngsOfTheAskedSize)
 
 TEST_F(DemoWebApiTest, AvatarPathsOfNobodyOrOfNoSizeAreRefused)
 {
-    platform::HttpClient client(clientConfig());
+    platform::HttpClient client(DemoApiServer::clientConfig());
     const std::string emma = std::to_string(emma_.id);
     const struct {
         std::string path;
@@ -212,27 +214,27 @@ TEST_F(DemoWebApiTest, AvatarPathsOfNobodyOrOfNoSizeAreRefused)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(get(client, c.path).responseStatus, c.status);
+        EXPECT_EQ(demo_.get(client, c.path).responseStatus, c.status);
     }
 }
 
 TEST_F(DemoWebApiTest, LostPasswordPageIsAFormWithoutScriptsThatNeverEchoesInput)
 {
-    platform::HttpClient client(clientConfig());
-    const auto page = get(client, "/lostpassword");
+    platform::HttpClient client(DemoApiServer::clientConfig());
+    const auto page = demo_.get(client, "/lostpassword");
     ASSERT_EQ(page.responseStatus, 200);
-    EXPECT_EQ(header(page, "Content-Type"), "text/html; charset=utf-8");
-    EXPECT_NE(header(page, "Content-Security-Policy").find("default-src 'none'"), std::string::npos);
+    EXPECT_EQ(DemoApiServer::header(page, "Content-Type"), "text/html; charset=utf-8");
+    EXPECT_NE(DemoApiServer::header(page, "Content-Security-Policy").find("default-src 'none'"), std::string::npos);
     EXPECT_NE(page.body.find("<form method=\"post\" action=\"lostpassword\">"), std::string::npos);
     EXPECT_NE(page.body.find("name=\"email\""), std::string::npos);
     EXPECT_EQ(page.body.find("<script"), std::string::npos);
 
-    const auto sent = post(client, "/lostpassword", {{"email", "parent@example.com"}});
+    const auto sent = demo_.post(client, "/lostpassword", {{"email", "parent@example.com"}});
     EXPECT_EQ(sent.responseStatus, 200);
     EXPECT_NE(sent.body.find("Check your mailbox"), std::string::npos);
     EXPECT_EQ(sent.body.find("parent@example.com"), std::string::npos);
 
-    const auto odd = post(client, "/lostpassword", {{"email", "<script>alert(1)</script>"}});
+    const auto odd = demo_.post(client, "/lostpassword", {{"email", "<script>alert(1)</script>"}});
     EXPECT_NE(odd.body.find("Please enter the e-mail address"), std::string::npos);
     EXPECT_EQ(odd.body.find("<script"), std::string::npos);
 }
@@ -246,9 +248,9 @@ TEST_F(DemoWebApiTest, RequestLogNamesMethodPathAndStatusOnly)
         std::lock_guard lock(*mutex);
         lines->push_back(line);
     };
-    start(settings);
-    auto client = loggedInClient();
-    get(*client, "/avatar/%1b%5b2J/50");
+    demo_.restart(settings);
+    auto client = demo_.loggedInClient();
+    demo_.get(*client, "/avatar/%1b%5b2J/50");
     std::lock_guard lock(*mutex);
     ASSERT_EQ(lines->size(), 2u);
     EXPECT_EQ((*lines)[0], "POST /login -> 200");

@@ -10,6 +10,7 @@
 #include "platform/framework/Injector.h"
 #include "platform/text/Formatter.h"
 
+#include <iterator>
 #include <utility>
 
 namespace kwibo {
@@ -19,44 +20,33 @@ using platform::Formatter;
 
 namespace {
 
-const char* successType(int id)
+// Each call's events, and its name in debug lines: cache keys and paths
+// hold account and child ids, which stay out of them.
+struct Call {
+    const char* name;
+    const char* success;
+    const char* failure;
+};
+
+const Call& callOf(int id)
 {
-    switch (id) {
-    case WebService::ID_LOGIN:
-        return EventConstants::LOGIN_SUCCESS;
-    case WebService::ID_LOGOUT:
-        return EventConstants::LOGOUT_SUCCESS;
-    case WebService::ID_VERSION_CHECK:
-        return EventConstants::VERSION_CHECK_SUCCESS;
-    case WebService::ID_CHILDREN:
-        return EventConstants::REQUEST_CHILDREN_SUCCESS;
-    case WebService::ID_CATEGORIES:
-        return EventConstants::REQUEST_CATEGORIES_SUCCESS;
-    case WebService::ID_RESULTS:
-        return EventConstants::REQUEST_RESULTS_SUCCESS;
-    default:
-        return EventConstants::SUBMIT_REWARD_SUCCESS;
-    }
+    static constexpr Call kCalls[] = {
+        {"login", EventConstants::LOGIN_SUCCESS, EventConstants::LOGIN_FAILED},
+        {"logout", EventConstants::LOGOUT_SUCCESS, EventConstants::LOGOUT_FAILED},
+        {"version check", EventConstants::VERSION_CHECK_SUCCESS, EventConstants::VERSION_CHECK_FAILED},
+        {"children", EventConstants::REQUEST_CHILDREN_SUCCESS, EventConstants::REQUEST_CHILDREN_FAILED},
+        {"child details", EventConstants::REQUEST_CATEGORIES_SUCCESS, EventConstants::REQUEST_CATEGORIES_FAILED},
+        {"game-category details", EventConstants::REQUEST_RESULTS_SUCCESS, EventConstants::REQUEST_RESULTS_FAILED},
+        {"reward", EventConstants::SUBMIT_REWARD_SUCCESS, EventConstants::SUBMIT_REWARD_FAILED},
+    };
+    static_assert(std::size(kCalls) == WebService::ID_REWARD && WebService::ID_LOGIN == 1);
+    // Any other id is the reward call, as before there were names.
+    return kCalls[id >= WebService::ID_LOGIN && id <= WebService::ID_REWARD ? id - 1 : WebService::ID_REWARD - 1];
 }
 
-const char* failureType(int id)
+std::string callName(int id)
 {
-    switch (id) {
-    case WebService::ID_LOGIN:
-        return EventConstants::LOGIN_FAILED;
-    case WebService::ID_LOGOUT:
-        return EventConstants::LOGOUT_FAILED;
-    case WebService::ID_VERSION_CHECK:
-        return EventConstants::VERSION_CHECK_FAILED;
-    case WebService::ID_CHILDREN:
-        return EventConstants::REQUEST_CHILDREN_FAILED;
-    case WebService::ID_CATEGORIES:
-        return EventConstants::REQUEST_CATEGORIES_FAILED;
-    case WebService::ID_RESULTS:
-        return EventConstants::REQUEST_RESULTS_FAILED;
-    default:
-        return EventConstants::SUBMIT_REWARD_FAILED;
-    }
+    return callOf(id).name;
 }
 
 std::string joinKey(std::initializer_list<std::string> parts)
@@ -179,7 +169,7 @@ bool WebService::answerFromCache(int id, const std::string& key)
     }
     // A cached text we cannot use (a write cut short, say) is a miss: drop
     // it so it cannot stand in the way again, and ask the server.
-    DebugConsole::line("WebService: dropped an unreadable cache entry " + key);
+    DebugConsole::line("WebService: dropped the unreadable cached " + callName(id) + " reply");
     FileCache::removeFromCache(key);
     return false;
 }
@@ -201,11 +191,11 @@ void WebService::send(int id, const std::string& path, std::optional<platform::F
                                                    onComplete(*raw, event.text(), callId, maxAge);
                                                });
     transport.jsonWebServiceIOErrorSignal.add(*this, [this, raw](platform::HttpErrorEvent& event, int callId) {
-        DebugConsole::line("WebService: call " + std::to_string(callId) + " I/O error: " + event.message());
+        DebugConsole::line("WebService: " + callName(callId) + " call I/O error: " + event.message());
         onTransportError(*raw, callId);
     });
     transport.jsonWebServiceSecurityErrorSignal.add(*this, [this, raw](platform::HttpErrorEvent& event, int callId) {
-        DebugConsole::line("WebService: call " + std::to_string(callId) + " security error: " + event.message());
+        DebugConsole::line("WebService: " + callName(callId) + " call security error: " + event.message());
         onTransportError(*raw, callId);
     });
     transport.sendPostRequestWithURLVariables(WebserviceConstants::getAPIURL() + path, fields);
@@ -216,7 +206,7 @@ void WebService::onHttpStatus(Pending& request, int status, int id)
     if (status == 200 || status == 403) {
         return;
     }
-    DebugConsole::line("WebService: call " + std::to_string(id) + " refused HTTP status " + std::to_string(status));
+    DebugConsole::line("WebService: " + callName(id) + " call refused HTTP status " + std::to_string(status));
     request.refused = true;
     dispatchTransferFailure(id);
 }
@@ -278,12 +268,12 @@ bool WebService::handleReply(const std::string& text, int id, int maxAge, bool f
 {
     const auto decoded = IWebServiceParser::decode(text);
     if (!decoded || decoded->is_null()) {
-        DebugConsole::line("WebService: call " + std::to_string(id) + " reply is not JSON");
+        DebugConsole::line("WebService: " + callName(id) + " reply is not JSON");
         return false;
     }
     auto result = parse(id, *decoded);
     if (!result) {
-        DebugConsole::line("WebService: call " + std::to_string(id) + " reply could not be read");
+        DebugConsole::line("WebService: " + callName(id) + " reply could not be read");
         return false;
     }
     if (result->status != 0) {
@@ -313,8 +303,7 @@ bool WebService::handleReply(const std::string& text, int id, int maxAge, bool f
         const auto* categories = result->dataAs<CategoryList>();
         if (!child || categories == nullptr) {
             // Categories of a child we do not know have nowhere to go.
-            DebugConsole::line("WebService: categories of child " + std::to_string(result->childID) +
-                               " who is not in the children list");
+            DebugConsole::line("WebService: child details for a child who is not in the children list");
             dispatchTransferFailure(id);
             return true;
         }
@@ -337,16 +326,17 @@ bool WebService::handleReply(const std::string& text, int id, int maxAge, bool f
     }
 
     const bool cacheable = id == ID_CHILDREN || id == ID_CATEGORIES || id == ID_RESULTS;
-    if (cacheable && !fromCache && maxAge > 0 && !cacheKey.empty()) {
-        FileCache::writeToCache(cacheKey, maxAge, text);
+    if (cacheable && !fromCache && maxAge > 0 && !cacheKey.empty() &&
+        !FileCache::writeToCache(cacheKey, maxAge, text)) {
+        DebugConsole::line("WebService: the " + callName(id) + " reply is not cached");
     }
-    dispatch(VanillaEvent(successType(id)));
+    dispatch(VanillaEvent(callOf(id).success));
     return true;
 }
 
 void WebService::dispatchFailure(int id, std::shared_ptr<WebServiceResultVO> result)
 {
-    dispatch(VanillaEvent(failureType(id), VanillaEvent::Data(std::move(result))));
+    dispatch(VanillaEvent(callOf(id).failure, VanillaEvent::Data(std::move(result))));
 }
 
 void WebService::dispatchTransferFailure(int id)

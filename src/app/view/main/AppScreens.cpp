@@ -1,0 +1,32 @@
+#include "app/view/main/AppScreens.h"
+
+#include "app/model/constants/ScreenConstants.h"
+#include "app/view/addchild/AddChildView.h"
+#include "app/view/general/ScreenPresenter.h"
+#include "app/view/login/LoginView.h"
+#include "app/view/mysubscriptions/MySubscriptionsView.h"
+#include "app/view/standin/StandInView.h"
+
+namespace kwibo {
+
+void AppScreens::registerAll(ScreenPresenter& presenter)
+{
+    presenter.addScreen<LoginView>(ScreenConstants::SCREEN_LOGIN);
+    presenter.addScreen(ScreenConstants::SCREEN_EXPLANATION,
+                        StandInView::factoryFor(ScreenConstants::SCREEN_EXPLANATION));
+    presenter.addScreen(ScreenConstants::SCREEN_METER, StandInView::factoryFor(ScreenConstants::SCREEN_METER));
+    presenter.addScreen(ScreenConstants::SCREEN_CATEGORIES,
+                        StandInView::factoryFor(ScreenConstants::SCREEN_CATEGORIES));
+    presenter.addScreen(ScreenConstants::SCREEN_RESULTS, StandInView::factoryFor(ScreenConstants::SCREEN_RESULTS));
+    presenter.addScreen(ScreenConstants::SCREEN_RESULT_DETAILS,
+                        StandInView::factoryFor(ScreenConstants::SCREEN_RESULT_DETAILS));
+    presenter.addScreen<AddChildView>(ScreenConstants::SCREEN_ADD_CHILD);
+    presenter.addScreen<MySubscriptionsView>(ScreenConstants::SCREEN_MY_SUBSCRIPTIONS);
+    presenter.addScreen(ScreenConstants::SCREEN_SETTINGS, StandInView::factoryFor(ScreenConstants::SCREEN_SETTINGS));
+    presenter.addScreen(ScreenConstants::SCREEN_FORGOT_PASSWORD,
+                        StandInView::factoryFor(ScreenConstants::SCREEN_FORGOT_PASSWORD));
+    presenter.addScreen(ScreenConstants::SCREEN_COUPON_CREATE,
+                        StandInView::factoryFor(ScreenConstants::SCREEN_COUPON_CREATE));
+}
+
+} // namespace kwibo
