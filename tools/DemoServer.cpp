@@ -17,7 +17,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <exception>
-#include <iostream>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
