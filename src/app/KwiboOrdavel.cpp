@@ -3,6 +3,7 @@
 #include "app/model/constants/GAConstants.h"
 #include "app/model/constants/StoreKeyConstants.h"
 #include "app/model/general/Market.h"
+#include "app/theme/KWTheme.h"
 #include "app/view/main/MainView.h"
 #include "app/view/utils/AvatarLoader.h"
 #include "app/view/utils/Utils.h"
@@ -63,6 +64,8 @@ KwiboOrdavel::KwiboOrdavel(platform::Runtime& runtime) : _runtime(runtime)
                                               std::move(avatarURL));
     AvatarLoader::setCurrent(_avatars.get());
 
+    // What shows through as the splash fades: the app's own background.
+    runtime.stage().setColor(KWTheme::BACKGROUND_COLOR);
     showSplash();
 
     _connections.emplace_back(framework.contextCreated().add(*this, [this] { handleContextCreated(); }));
