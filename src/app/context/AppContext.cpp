@@ -17,6 +17,7 @@
 #include "app/model/service/WebServiceParser.h"
 #include "app/model/versioncheck/VersionCheckModel.h"
 #include "app/view/addchild/AddChildMediator.h"
+#include "app/view/meter/MeterMediator.h"
 #include "app/view/mysubscriptions/MySubscriptionsMediator.h"
 #include "app/view/navigator/NavigatorMediator.h"
 #include "app/view/standin/StandInMediator.h"
@@ -42,6 +43,7 @@ void AppContext::startup()
     // Views to mediators. The screens still to come stand in as one view
     // class showing its id; each gets its own pair here as it lands.
     mediatorMap().mapView<NavigatorView, NavigatorMediator>();
+    mediatorMap().mapView<MeterView, MeterMediator>();
     mediatorMap().mapView<AddChildView, AddChildMediator>();
     mediatorMap().mapView<MySubscriptionsView, MySubscriptionsMediator>();
     mediatorMap().mapView<StandInView, StandInMediator>();

@@ -3,6 +3,7 @@
 #include "app/model/constants/ScreenConstants.h"
 #include "app/view/addchild/AddChildView.h"
 #include "app/view/general/ScreenPresenter.h"
+#include "app/view/meter/MeterView.h"
 #include "app/view/mysubscriptions/MySubscriptionsView.h"
 #include "app/view/standin/StandInView.h"
 
@@ -13,7 +14,7 @@ void AppScreens::registerAll(ScreenPresenter& presenter)
     presenter.addScreen(ScreenConstants::SCREEN_LOGIN, StandInView::factoryFor(ScreenConstants::SCREEN_LOGIN));
     presenter.addScreen(ScreenConstants::SCREEN_EXPLANATION,
                         StandInView::factoryFor(ScreenConstants::SCREEN_EXPLANATION));
-    presenter.addScreen(ScreenConstants::SCREEN_METER, StandInView::factoryFor(ScreenConstants::SCREEN_METER));
+    presenter.addScreen<MeterView>(ScreenConstants::SCREEN_METER);
     presenter.addScreen(ScreenConstants::SCREEN_CATEGORIES,
                         StandInView::factoryFor(ScreenConstants::SCREEN_CATEGORIES));
     presenter.addScreen(ScreenConstants::SCREEN_RESULTS, StandInView::factoryFor(ScreenConstants::SCREEN_RESULTS));
