@@ -8,6 +8,9 @@
 //   kwibo_tour [OUTPUT_DIR]     (default: build/screens/tour)
 #include "app/KwiboOrdavel.h"
 #include "app/model/constants/ScreenMetrics.h"
+#include "app/theme/KWButton.h"
+#include "app/theme/KWButtonNavigation.h"
+#include "app/theme/KWTextInput.h"
 #include "app/view/general/ScreenView.h"
 #include "app/view/login/LoginView.h"
 #include "app/view/main/MainView.h"
@@ -15,9 +18,6 @@
 #include "app/view/sidemenu/ChildCell.h"
 #include "app/view/sidemenu/IconCell.h"
 #include "app/view/sidemenu/SideMenuView.h"
-#include "app/theme/KWButton.h"
-#include "app/theme/KWButtonNavigation.h"
-#include "app/theme/KWTextInput.h"
 #include "demo/CouponLog.h"
 #include "demo/DemoCertificates.h"
 #include "demo/DemoFamily.h"
@@ -61,8 +61,7 @@ public:
     {
         certs_ = std::make_unique<demo::DemoCertificates>(state_.path() / "demo");
         api_ = std::make_unique<demo::DemoWebApi>(certs_->serverCertFile(), certs_->serverKeyFile(), 0,
-                                                  demo::DemoFamily::standard(), coupons_,
-                                                  demo::DemoWebApi::Settings{});
+                                                  demo::DemoFamily::standard(), coupons_, demo::DemoWebApi::Settings{});
         const auto metrics = ScreenMetrics::compute(width, height);
         platform::HeadlessHarness::Options o;
         o.pixelWidth = width;

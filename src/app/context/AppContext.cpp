@@ -18,6 +18,7 @@
 #include "app/model/versioncheck/VersionCheckModel.h"
 #include "app/view/addchild/AddChildMediator.h"
 #include "app/view/login/LoginMediator.h"
+#include "app/view/meter/MeterMediator.h"
 #include "app/view/mysubscriptions/MySubscriptionsMediator.h"
 #include "app/view/navigator/NavigatorMediator.h"
 #include "app/view/sidemenu/SideMenuMediator.h"
@@ -46,6 +47,7 @@ void AppContext::startup()
     mediatorMap().mapView<NavigatorView, NavigatorMediator>();
     mediatorMap().mapView<LoginView, LoginMediator>();
     mediatorMap().mapView<SideMenuView, SideMenuMediator>();
+    mediatorMap().mapView<MeterView, MeterMediator>();
     mediatorMap().mapView<AddChildView, AddChildMediator>();
     mediatorMap().mapView<MySubscriptionsView, MySubscriptionsMediator>();
     mediatorMap().mapView<StandInView, StandInMediator>();
