@@ -14,9 +14,14 @@ find_package(ZLIB REQUIRED)
 find_package(nlohmann_json 3.10 REQUIRED)
 find_package(OpenSSL REQUIRED)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+# The in-app web view: WebKitGTK hosted in the SDL window's X11 window.
+pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.1 gtk+-3.0 x11)
 if(KWIBO_BUILD_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)
+  # The web view's test under a virtual X server looks at the X11 windows
+  # and clicks and types through XTest.
+  pkg_check_modules(X11_TEST REQUIRED IMPORTED_TARGET x11 xtst)
 endif()
 if(KWIBO_BUILD_BENCH)
   find_package(benchmark REQUIRED)

@@ -17,9 +17,16 @@ run_suite() {
   cmake -S . -B "$dir" -DKWIBO_WERROR=ON "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 120
+  # The galleries are drawn, not asserted: a person looks at build/gallery.
+  cmake --build "$dir" --target gallery
+  # The real app against the demo web API, step by step: it fails on an
+  # error line, a step that never comes, or a sanitizer report.
+  cmake --build "$dir" --target tour
 }
 
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Every screen's screenshots at three phone sizes, in build/screens/.
+cmake --build build --target screens
 if [ "${KWIBO_SKIP_SANITIZERS:-0}" != "1" ]; then
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKWIBO_SANITIZE=ON -DKWIBO_BUILD_BENCH=OFF

@@ -18,9 +18,12 @@
 #include "app/model/versioncheck/VersionCheckModel.h"
 #include "app/view/addchild/AddChildMediator.h"
 #include "app/view/categories/CategoriesMediator.h"
+#include "app/view/login/LoginMediator.h"
+#include "app/view/meter/MeterMediator.h"
 #include "app/view/mysubscriptions/MySubscriptionsMediator.h"
 #include "app/view/navigator/NavigatorMediator.h"
 #include "app/view/results/ResultsMediator.h"
+#include "app/view/sidemenu/SideMenuMediator.h"
 #include "app/view/standin/StandInMediator.h"
 
 namespace kwibo {
@@ -44,6 +47,9 @@ void AppContext::startup()
     // Views to mediators. The screens still to come stand in as one view
     // class showing its id; each gets its own pair here as it lands.
     mediatorMap().mapView<NavigatorView, NavigatorMediator>();
+    mediatorMap().mapView<LoginView, LoginMediator>();
+    mediatorMap().mapView<SideMenuView, SideMenuMediator>();
+    mediatorMap().mapView<MeterView, MeterMediator>();
     mediatorMap().mapView<CategoriesView, CategoriesMediator>();
     mediatorMap().mapView<ResultsView, ResultsMediator>();
     mediatorMap().mapView<AddChildView, AddChildMediator>();

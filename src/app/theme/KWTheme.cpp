@@ -118,7 +118,7 @@ void KWTheme::initialize()
         _originalDPI = std::max(1, Utils::cutToInt(dpi));
     }
     _scale = std::max(kMinimumScale, dpi / _originalDPI);
-    platform::Callout::setStagePadding(static_cast<float>(kCalloutStagePadding * _scale));
+    _calloutStagePadding = static_cast<float>(kCalloutStagePadding * _scale);
 
     _buttonDarkBlue = makeScale9("button_background_dark_blue", SCALE_9_GRID_BUTTON);
     _buttonDarkBlueSelected = makeScale9("button_background_dark_blue_selected", SCALE_9_GRID_BUTTON);
@@ -150,6 +150,7 @@ void KWTheme::initialize()
                                            platform::PickerList::kDefaultChildStyleNameList);
     setInitializerForClass<platform::KitButton>([this](platform::KitButton& c) { pickerListButtonInitializer(c); },
                                                 platform::PickerList::kDefaultChildStyleNameButton);
+    setInitializerForClass<platform::PickerList>([this](platform::PickerList& c) { pickerListCalloutInitializer(c); });
     setInitializerForClass<platform::Check>([this](platform::Check& c) { checkInitializer(c); });
     setInitializerForClass<platform::PageIndicator>(
         [this](platform::PageIndicator& c) { pageIndicatorInitializer(c); });
@@ -277,6 +278,11 @@ void KWTheme::styleItemButton(platform::KitButton& button, const Scale9Textures&
     button.setLabelEmbedFonts(true);
     button.setPadding(6.0f);
     button.setIconGap(2.0f);
+}
+
+void KWTheme::pickerListCalloutInitializer(platform::PickerList& picker)
+{
+    picker.callout().setStagePadding(_calloutStagePadding);
 }
 
 void KWTheme::pickerListInitializer(platform::List& list)

@@ -17,6 +17,7 @@ class DisplayObject;
 class KitButton;
 class List;
 class PageIndicator;
+class PickerList;
 } // namespace kwibo::platform
 
 namespace kwibo {
@@ -75,6 +76,8 @@ public:
     // The density scale: at least 0.25.
     double scale() const { return _scale; }
     int originalDPI() const { return _originalDPI; }
+    // The points a pop-up list keeps from the stage edges.
+    float calloutStagePadding() const { return _calloutStagePadding; }
 
 protected:
     // A texture with its nine-slice grid, made once and shared by every
@@ -92,6 +95,7 @@ protected:
     virtual void buttonNavigationInitializer(KWButtonNavigation& button);
     virtual void labelInitializer(KWLabel& label);
     virtual void textInputInitializer(KWTextInput& input);
+    virtual void pickerListCalloutInitializer(platform::PickerList& picker);
     virtual void pickerListInitializer(platform::List& list);
     virtual void pickerListButtonInitializer(platform::KitButton& button);
     virtual void checkInitializer(platform::Check& check);
@@ -113,6 +117,7 @@ private:
     bool _scaleToDPI;
     int _originalDPI = ORIGINAL_DPI_IPHONE_RETINA;
     double _scale = 1.0;
+    float _calloutStagePadding = 16.0f;
     std::set<std::string> _reportedMissing;
     platform::ScopedConnection _stageColorConnection;
 

@@ -5,19 +5,20 @@
 namespace kwibo::platform {
 
 // The kit's pop-up bubble. For now only its stage padding exists: the
-// points a callout keeps from each stage edge, set by the theme.
+// points a callout keeps from each stage edge. Each control that opens a
+// callout owns one (the theme sets its padding when it styles the control).
 class Callout {
 public:
     static constexpr float kDefaultStagePadding = 16.0f;
 
-    static const Insets& stagePadding() { return stagePadding_; }
+    const Insets& stagePadding() const { return stagePadding_; }
     // Negative or not finite values are refused (debug line). Returns
     // whether the value was taken.
-    static bool setStagePadding(float all) { return setStagePadding(Insets::all(all)); }
-    static bool setStagePadding(const Insets& padding);
+    bool setStagePadding(float all) { return setStagePadding(Insets::all(all)); }
+    bool setStagePadding(const Insets& padding);
 
 private:
-    static inline Insets stagePadding_ = Insets::all(kDefaultStagePadding);
+    Insets stagePadding_ = Insets::all(kDefaultStagePadding);
 };
 
 } // namespace kwibo::platform

@@ -157,7 +157,7 @@ void PickerList::layoutOverlay()
     const float sw = s->stageWidth();
     const float sh = s->stageHeight();
     backdrop_->setSize(sw, sh);
-    const Insets& padding = Callout::stagePadding();
+    const Insets& padding = callout_.stagePadding();
     const float left = padding.left;
     const float right = padding.right;
     const float top = padding.top;

@@ -7,10 +7,7 @@
 
 namespace kwibo::platform {
 
-BitmapDecoder::BitmapDecoder(FrameClock& clock)
-{
-    frame_ = clock.onFrame().add(*this, [this](double seconds) { onFrame(seconds); });
-}
+BitmapDecoder::BitmapDecoder(FrameClock& clock) : clock_(clock) {}
 
 BitmapDecoder::~BitmapDecoder()
 {
@@ -22,6 +19,10 @@ std::shared_ptr<BitmapDecodeJob> BitmapDecoder::decode(std::vector<std::uint8_t>
 {
     auto job = std::make_shared<BitmapDecodeJob>(std::move(bytes));
     pending_.push_back(job);
+    // Listening only while there is work lets an idle loop sleep.
+    if (!frame_.connected()) {
+        frame_ = clock_.onFrame().add(*this, [this](double seconds) { onFrame(seconds); });
+    }
     return job;
 }
 
@@ -56,6 +57,7 @@ void BitmapDecoder::onFrame(double)
     // Jobs queued by the listeners below wait for the next frame.
     std::deque<std::shared_ptr<BitmapDecodeJob>> batch;
     batch.swap(pending_);
+    frame_.disconnect();
     auto alive = alive_;
     for (auto& job : batch) {
         job->run();

@@ -22,7 +22,8 @@ class FrameClock;
 // and sends each job's event. Bytes are untrusted: the format is chosen by
 // its signature alone (anything else is refused), the size the header claims
 // is checked before anything is decoded, and libpng / libjpeg run within
-// DecodeLimits' memory, chunk and scan limits.
+// DecodeLimits' memory, chunk and scan limits. The decoder listens to the
+// clock only while jobs wait, so an idle loop can sleep.
 class BitmapDecoder : public Trackable {
 public:
     static constexpr int kMaxSide = DecodeLimits{}.maxSide;
@@ -41,6 +42,7 @@ public:
 private:
     void onFrame(double seconds);
 
+    FrameClock& clock_;
     std::deque<std::shared_ptr<BitmapDecodeJob>> pending_;
     Connection frame_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

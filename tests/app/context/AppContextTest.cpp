@@ -18,7 +18,6 @@
 #include "platform/device/DeviceInfo.h"
 #include "platform/files/Directories.h"
 #include "platform/files/FileSystem.h"
-#include "platform/store/EncryptedStore.h"
 #include "support/SilentListener.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +62,6 @@ protected:
         ServiceServerTest::SetUp();
         platform::Directories::setStorageDirectory(storage_.path());
         FileCache::resetLocation();
-        platform::EncryptedStore::setShared(platform::EncryptedStore::inMemory());
         Globals::InitLocalizationData(std::string("KEY;TEXT\r\nWEBSERVICE_FAILED;") + kFailedText + "\r\n");
         platform::DeviceInfo::setManufacturer("iOS Apple");
         platform::DeviceInfo::setAppVersion("2.3.4");
@@ -82,7 +80,6 @@ protected:
     void TearDown() override
     {
         context_.reset();
-        platform::EncryptedStore::setShared(nullptr);
         FileCache::resetLocation();
         platform::Directories::setStorageDirectory({});
         platform::DeviceInfo::reset();
@@ -468,8 +465,7 @@ TEST_F(AppCoreTest, TransferFailuresCarryStatusZeroAndTheLocalisedText)
 
 TEST_F(AppCoreTest, RefusedConnectionReportsItsFailureTwice)
 {
-    WebserviceConstants::setAPIURLOverride(
-        "https://127.0.0.1:" + std::to_string(kwibo::testing::SilentListener::closedPort()) + "/");
+    useApiUrl("https://127.0.0.1:" + std::to_string(kwibo::testing::SilentListener::closedPort()) + "/");
     request(EventConstants::LOGOUT);
     drain();
     ASSERT_EQ(bus_.size(), 2u) << "the refused status 0, then the I/O error";

@@ -256,7 +256,8 @@ TEST(KWThemeTest, CalloutPaddingFollowsTheDensity)
         EXPECT_EQ(theme.originalDPI(), row.originalDPI);
         EXPECT_DOUBLE_EQ(theme.scale(), row.scale);
         const float padding = static_cast<float>(16.0 * row.scale);
-        const platform::Insets& stagePadding = platform::Callout::stagePadding();
+        auto* picker = screen.stage().emplaceChild<platform::PickerList>();
+        const platform::Insets& stagePadding = picker->callout().stagePadding();
         EXPECT_FLOAT_EQ(stagePadding.top, padding);
         EXPECT_FLOAT_EQ(stagePadding.right, padding);
         EXPECT_FLOAT_EQ(stagePadding.bottom, padding);

@@ -11,11 +11,11 @@
 #include "app/model/constants/StoreKeyConstants.h"
 #include "app/theme/KWTheme.h"
 #include "app/view/utils/Utils.h"
+#include "harness/HeadlessHarness.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/controls/Callout.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/display/FontRegistry.h"
-#include "platform/display/HeadlessHarness.h"
 #include "platform/files/Directories.h"
 #include "platform/stageview/StageViewTree.h"
 #include "platform/store/EncryptedStore.h"
@@ -41,6 +41,8 @@ public:
         bool scaleToDPI = true;
         // Another application tree to load from (empty: the build's).
         std::string applicationDirectory;
+        // The rest of the runtime (HTTP client, web API address).
+        platform::RuntimeOptions runtime = {};
     };
 
     explicit ThemedScreen(Options options) : _options(std::move(options))
@@ -50,20 +52,16 @@ public:
             throw std::invalid_argument("ThemedScreen: screen size must be positive");
         }
         _metrics = *metrics;
-        platform::DeviceInfo::setScreenSize(_options.width, _options.height);
-        _metrics.apply();
-        platform::EncryptedStore::setShared(platform::EncryptedStore::inMemory());
-        Utils::saveEncryptedString(StoreKeyConstants::COUNTRY, _options.market);
-        platform::FontRegistry::registerAppFonts(platform::Directories::applicationDirectory().string());
-        if (!_options.applicationDirectory.empty()) {
-            platform::Directories::setApplicationDirectory(_options.applicationDirectory);
-        }
-
         platform::HeadlessHarness::Options h;
         h.pixelWidth = _options.width;
         h.pixelHeight = _options.height;
         h.contentScale = static_cast<float>(_metrics.stageScaleFactor);
+        h.assetScale = static_cast<float>(_metrics.contentScaleFactor);
+        h.runtime = _options.runtime;
+        h.runtime.applicationDirectory = _options.applicationDirectory;
         _harness = std::make_unique<platform::HeadlessHarness>(h);
+        _metrics.apply();
+        Utils::saveEncryptedString(StoreKeyConstants::COUNTRY, _options.market);
         // The stage in whole points over the full pixel viewport, as start-up sets it.
         _harness->framework().configureStage(
             static_cast<float>(_metrics.stageWidth), static_cast<float>(_metrics.stageHeight),
@@ -95,11 +93,6 @@ public:
         _assets.reset();
         ScreenMetrics::compute(320, 480)->apply();
         platform::DeviceInfo::reset();
-        platform::Callout::setStagePadding(platform::Callout::kDefaultStagePadding);
-        platform::EncryptedStore::setShared(nullptr);
-        if (!_options.applicationDirectory.empty()) {
-            platform::Directories::setApplicationDirectory({});
-        }
     }
 
     ThemedScreen(const ThemedScreen&) = delete;

@@ -3,8 +3,9 @@
 // The app's shell (theme, context, navigation view with every screen) over
 // a web API on a loopback server, with the reply cache and the store of a
 // fresh storage directory: what the screens that fetch their data need.
-// Replies are read only while a test pumps the HTTP client, so a test
-// decides when a reply "arrives" relative to the screens' virtual time.
+// Frames read the network; a reply the server holds arrives when the test
+// releases it, so a test decides when a reply comes relative to the
+// screens' virtual time.
 
 #include "app/events/VanillaEvent.h"
 #include "app/model/account/AccountModel.h"
@@ -12,19 +13,26 @@
 #include "app/model/constants/EventConstants.h"
 #include "app/model/constants/ScreenConstants.h"
 #include "app/model/service/FileCache.h"
-#include "app/model/service/ServiceTestServer.h"
 #include "app/view/general/ScreenView.h"
 #include "app/view/locale/Globals.h"
 #include "app/view/navigator/NavigatorShell.h"
 #include "loopback/FakeWebApi.h"
+#include "loopback/LoopbackServer.h"
 #include "loopback/TempDirectory.h"
+#include "loopback/TestCertificates.h"
 #include "platform/display/DisplayObject.h"
-#include "platform/files/Directories.h"
+#include "platform/runtime/RuntimeOptions.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <list>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kwibo::testing {
@@ -50,19 +58,52 @@ struct ReplyCategory {
     int minutes;
 };
 
-class DataScreenTest : public ServiceServerTest {
+// A reply the server holds until the test lets it go (at the latest after
+// 5 s, so a failed test never keeps the server waiting).
+class HeldReply {
+public:
+    void release()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            released_ = true;
+        }
+        changed_.notify_all();
+    }
+    void wait()
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, std::chrono::seconds(5), [this] { return released_; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool released_ = false;
+};
+
+class DataScreenTest : public ::testing::Test {
 protected:
     static constexpr std::int32_t kAccount = 42;
     static constexpr std::int32_t kSam = 7;
     static constexpr std::int32_t kLotte = 8;
 
+    static void SetUpTestSuite() { certs_ = std::make_unique<loopback::TestCertificates>(); }
+    static void TearDownTestSuite() { certs_.reset(); }
+
     void SetUp() override
     {
-        ServiceServerTest::SetUp();
-        platform::Directories::setStorageDirectory(storage_.path());
-        FileCache::resetLocation();
+        platform::RuntimeOptions runtime;
+        runtime.http.caBundle = certs_->caFile();
+        runtime.http.connectTimeout = std::chrono::milliseconds(1000);
+        runtime.http.lowSpeedTime = std::chrono::seconds(1);
+        runtime.http.totalTimeout = std::chrono::milliseconds(3000);
+        runtime.apiUrl = server_.url("/");
+        runtime.storageDirectory = storage_.path();
+        shell_ = std::make_unique<NavigatorShell>(320, 480, "us", runtime);
+        // After the shell, which may load the market's own texts.
         Globals::InitLocalizationData(kScreenTexts);
-        shell_ = std::make_unique<NavigatorShell>();
+        FileCache::resetLocation();
         auto accounts = shell_->context().injector().getInstance<AccountModel>();
         accounts->setAccount(std::make_shared<AccountVO>(AccountVO{kAccount, "ouder", "geheim"}));
         setChildren();
@@ -77,11 +118,12 @@ protected:
 
     void TearDown() override
     {
+        for (auto& held : held_) {
+            held.release();
+        }
         shell_.reset();
         FileCache::resetLocation();
-        platform::Directories::setStorageDirectory({});
         Globals::InitLocalizationData("");
-        ServiceServerTest::TearDown();
     }
 
     NavigatorShell& shell() { return *shell_; }
@@ -133,13 +175,33 @@ protected:
     {
         ASSERT_TRUE(FileCache::writeToCache(key, 600, text));
     }
-    // The reply the server gives for a path, after `delayMs`.
-    void serveReply(const std::string& path, const std::string& text, int delayMs = 0)
+    // The reply the server gives for a path, at once.
+    void serveReply(const std::string& path, const std::string& text)
     {
-        auto reply = loopback::FakeWebApi::json(text);
-        reply.delay = std::chrono::milliseconds(delayMs);
-        api_.set(path, std::move(reply));
+        api_.set(path, loopback::FakeWebApi::json(text));
     }
+    // The reply the server gives for a path once the test releases it.
+    HeldReply& holdReply(const std::string& path, const std::string& text)
+    {
+        HeldReply& held = held_.emplace_back();
+        server_.handle("POST", path, [&held, text](const loopback::RecordedRequest&) {
+            held.wait();
+            return loopback::FakeWebApi::json(text);
+        });
+        return held;
+    }
+    // The requests that reached the server for a path (the meter screen
+    // asks for the children list on its own).
+    std::size_t requestsTo(const std::string& path) const
+    {
+        std::size_t count = 0;
+        for (const auto& request : server_.requests()) {
+            count += request.path == path;
+        }
+        return count;
+    }
+    // Runs frames (which read the network) until `done`.
+    bool pumpUntil(const std::function<bool()>& done) { return harness().runUntil(done); }
 
     // The child's meter as the side menu opens it: the root of the stack.
     void pickChild(std::int32_t childID)
@@ -173,7 +235,11 @@ protected:
         harness().tap(at.x, at.y);
     }
 
+    static inline std::unique_ptr<loopback::TestCertificates> certs_;
     loopback::TempDirectory storage_;
+    // Before the server, which must stop before they go.
+    std::list<HeldReply> held_;
+    loopback::LoopbackServer server_{certs_->serverCertFile(), certs_->serverKeyFile()};
     loopback::FakeWebApi api_{server_};
     std::unique_ptr<NavigatorShell> shell_;
     std::vector<std::string> heard_;

@@ -4,14 +4,16 @@
 #include "app/model/constants/LayoutConstants.h"
 #include "app/view/general/ViewRuntime.h"
 #include "platform/analytics/AnalyticsTracker.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/analytics/RecordingAnalyticsSink.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/FontRegistry.h"
-#include "platform/display/HeadlessHarness.h"
+#include "harness/HeadlessHarness.h"
 #include "platform/stageview/StageViewTree.h"
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kwibo::testing {
@@ -35,7 +37,7 @@ inline void registerAppFonts()
 class ViewStage {
 public:
     ViewStage()
-        : harness_(options()), runtime_(harness_.frameClock(), harness_.tweens()),
+        : harness_(options()),
           root_(harness_.stage().emplaceChild<platform::DisplayObjectContainer>())
     {
         Constants::setStageWidth(320);
@@ -72,7 +74,6 @@ private:
 
     platform::HeadlessHarness harness_;
     platform::StageViewTree tree_{harness_.stage()};
-    ViewRuntime::Installation runtime_;
     platform::DisplayObjectContainer* root_;
 };
 
@@ -82,13 +83,13 @@ public:
     RecordedPageViews() : sink_(std::make_shared<platform::RecordingAnalyticsSink>())
     {
         platform::AnalyticsTracker::setSupportedOverride(true);
-        auto& tracker = platform::AnalyticsTracker::instance();
+        auto& tracker = platform::Runtime::current().analytics();
         tracker.setSink(sink_);
         tracker.startNewSession("UA-12345678-1");
     }
     ~RecordedPageViews()
     {
-        auto& tracker = platform::AnalyticsTracker::instance();
+        auto& tracker = platform::Runtime::current().analytics();
         tracker.stopSession();
         tracker.setSink(nullptr);
         platform::AnalyticsTracker::setSupportedOverride(std::nullopt);
@@ -102,6 +103,18 @@ public:
         for (const auto& hit : sink_->hits()) {
             if (hit.kind == platform::AnalyticsHit::Kind::Pageview) {
                 out.push_back(hit.path);
+            }
+        }
+        return out;
+    }
+
+    // The events sent, as category and action.
+    std::vector<std::pair<std::string, std::string>> events() const
+    {
+        std::vector<std::pair<std::string, std::string>> out;
+        for (const auto& hit : sink_->hits()) {
+            if (hit.kind == platform::AnalyticsHit::Kind::Event) {
+                out.emplace_back(hit.category, hit.action);
             }
         }
         return out;

@@ -150,6 +150,20 @@ TEST_F(BitmapDecoderTest, DecodesJpegOnALaterFrame)
     EXPECT_NEAR(static_cast<int>(job->bitmap().getPixel32(2, 1) & 0xFF), 0x80, 2);
 }
 
+TEST_F(BitmapDecoderTest, ListensToTheClockOnlyWhileJobsWait)
+{
+    // A frame listener keeps the loop awake: an idle decoder must not be one.
+    EXPECT_EQ(clock_.secondsUntilNextWork(), std::nullopt);
+    auto job = decoder_.decode(testing::referencePng(testing::patternBitmap(2, 2, false)));
+    EXPECT_EQ(clock_.secondsUntilNextWork(), 0.0);
+    clock_.advanceTime(kFrame);
+    EXPECT_TRUE(job->done());
+    EXPECT_EQ(clock_.secondsUntilNextWork(), std::nullopt);
+    auto again = decoder_.decode(testing::referencePng(testing::patternBitmap(2, 2, false)));
+    clock_.advanceTime(kFrame);
+    EXPECT_TRUE(again->done());
+}
+
 TEST_F(BitmapDecoderTest, BadBytesGiveAnIoErrorOnALaterFrame)
 {
     auto corruptPng = testing::referencePng(testing::patternBitmap(8, 8, false));

@@ -8,6 +8,7 @@
 #include "app/view/general/ViewRuntime.h"
 #include "app/view/utils/Utils.h"
 #include "platform/analytics/AnalyticsTracker.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/debug/DebugConsole.h"
 #include "platform/framework/TypeName.h"
@@ -162,6 +163,15 @@ void ScreenView::addTip(std::string text, platform::Point position)
     _tips.push_back(TipEntry{std::move(text), position, nullptr, {}});
 }
 
+bool ScreenView::setTipText(std::size_t index, std::string text)
+{
+    if (index >= _tips.size()) {
+        return false;
+    }
+    _tips[index].text = std::move(text);
+    return true;
+}
+
 void ScreenView::showTips()
 {
     if (_disposed) {
@@ -268,7 +278,7 @@ void ScreenView::trackPage()
     if (_presenter == nullptr || !platform::AnalyticsTracker::isSupported()) {
         return;
     }
-    platform::AnalyticsTracker::instance().trackPageview(_presenter->stackString());
+    platform::Runtime::current().analytics().trackPageview(_presenter->stackString());
 }
 
 ScreenView::HookResult ScreenView::onShowHook(bool)

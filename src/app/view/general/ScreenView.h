@@ -4,6 +4,7 @@
 #include "platform/display/Point.h"
 #include "platform/signals/Signal.h"
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -104,6 +105,10 @@ protected:
     // way out: a screen that comes back after being hidden fades in.
     HookResult slideAndFadeIn(bool reversed);
     HookResult slideAndFadeOut(bool reversed);
+
+    // Gives the tip added `index`-th (from 0) a new text for the tips made
+    // from now on; tips already up keep theirs. False when there is none.
+    bool setTipText(std::size_t index, std::string text);
 
     // Made by init; null before.
     std::unique_ptr<platform::AssetManager> _assetManager;

@@ -4,6 +4,8 @@
 #include "app/view/addchild/AddChildView.h"
 #include "app/view/categories/CategoriesView.h"
 #include "app/view/general/ScreenPresenter.h"
+#include "app/view/login/LoginView.h"
+#include "app/view/meter/MeterView.h"
 #include "app/view/mysubscriptions/MySubscriptionsView.h"
 #include "app/view/results/ResultsView.h"
 #include "app/view/standin/StandInView.h"
@@ -12,10 +14,10 @@ namespace kwibo {
 
 void AppScreens::registerAll(ScreenPresenter& presenter)
 {
-    presenter.addScreen(ScreenConstants::SCREEN_LOGIN, StandInView::factoryFor(ScreenConstants::SCREEN_LOGIN));
+    presenter.addScreen<LoginView>(ScreenConstants::SCREEN_LOGIN);
     presenter.addScreen(ScreenConstants::SCREEN_EXPLANATION,
                         StandInView::factoryFor(ScreenConstants::SCREEN_EXPLANATION));
-    presenter.addScreen(ScreenConstants::SCREEN_METER, StandInView::factoryFor(ScreenConstants::SCREEN_METER));
+    presenter.addScreen<MeterView>(ScreenConstants::SCREEN_METER);
     presenter.addScreen<CategoriesView>(ScreenConstants::SCREEN_CATEGORIES);
     presenter.addScreen<ResultsView>(ScreenConstants::SCREEN_RESULTS);
     presenter.addScreen(ScreenConstants::SCREEN_RESULT_DETAILS,

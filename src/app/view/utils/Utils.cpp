@@ -2,6 +2,7 @@
 
 #include "platform/debug/DebugConsole.h"
 #include "platform/device/DeviceInfo.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/store/EncryptedStore.h"
 #include "platform/text/UnicodeCase.h"
 #include "platform/text/Utf8.h"
@@ -66,12 +67,12 @@ int Utils::centeredPosition(int stageLength, double objectLength)
 
 void Utils::saveEncryptedString(std::string_view key, std::string_view text)
 {
-    platform::EncryptedStore::shared().setItem(key, text);
+    platform::Runtime::current().store().setItem(key, text);
 }
 
 std::optional<std::string> Utils::loadEncryptedString(std::string_view key)
 {
-    const auto bytes = platform::EncryptedStore::shared().getItem(key);
+    const auto bytes = platform::Runtime::current().store().getItem(key);
     if (!bytes) {
         return std::nullopt;
     }
@@ -83,12 +84,12 @@ std::optional<std::string> Utils::loadEncryptedString(std::string_view key)
 void Utils::saveEncryptedBoolean(std::string_view key, bool value)
 {
     const std::uint8_t byte = value ? 1 : 0;
-    platform::EncryptedStore::shared().setItem(key, std::span<const std::uint8_t>(&byte, 1));
+    platform::Runtime::current().store().setItem(key, std::span<const std::uint8_t>(&byte, 1));
 }
 
 bool Utils::loadEncryptedBoolean(std::string_view key)
 {
-    const auto bytes = platform::EncryptedStore::shared().getItem(key);
+    const auto bytes = platform::Runtime::current().store().getItem(key);
     return bytes && !bytes->empty() && bytes->front() != 0;
 }
 

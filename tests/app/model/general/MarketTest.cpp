@@ -4,7 +4,7 @@
 #include "app/nativeExtensions/TAVOUtils.h"
 #include "app/view/utils/Utils.h"
 #include "platform/device/DeviceInfo.h"
-#include "platform/store/EncryptedStore.h"
+#include "support/RuntimeFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,22 +16,21 @@ namespace kwibo {
 namespace {
 
 using platform::DeviceInfo;
-using platform::EncryptedStore;
 
 // The desktop has no SIM card: the origin country is the default locale's
 // region, or "us".
-class MarketTest : public ::testing::Test {
+class MarketTest : public testing::RuntimeFixture {
 protected:
     void SetUp() override
     {
-        EncryptedStore::setShared(EncryptedStore::inMemory());
+        RuntimeFixture::SetUp();
         TAVOUtils::resetInstance();
     }
     void TearDown() override
     {
         TAVOUtils::resetInstance();
+        RuntimeFixture::TearDown();
         DeviceInfo::reset();
-        EncryptedStore::setShared(nullptr);
     }
 };
 
@@ -62,7 +61,7 @@ TEST_F(MarketTest, StoredMarketWinsAndAnythingElseBecomesUs)
     for (const auto& row : rows) {
         SCOPED_TRACE((row.stored ? "stored \"" + *row.stored + "\"" : std::string("nothing stored")) + ", locale " +
                      row.locale);
-        EncryptedStore::setShared(EncryptedStore::inMemory());
+        restart(); // an empty store
         if (row.stored) {
             Utils::saveEncryptedString(StoreKeyConstants::COUNTRY, *row.stored);
         }

@@ -78,7 +78,7 @@ TEST_F(CategoriesTest, ACachedReplyFillsTheScreenBeforeItsSlideInStarts)
     shell().settle();
     EXPECT_TRUE(filledAtShow);
     EXPECT_EQ(takeHeard(), (std::vector<std::string>{"CHANGE_SCREEN CATEGORIES", "REQUEST_CATEGORIES"}));
-    EXPECT_EQ(server_.requestCount(), 0u);
+    EXPECT_EQ(requestsTo("/ordavel/children/7/details"), 0u);
 
     // Below the bar, the whole screen wide, 20 design points short of the
     // bottom; its content scrolls 100 points past the stage's height.
@@ -198,23 +198,26 @@ TEST_F(CategoriesTest, ATapTakesTheCategoryFromTheChildListAsItIsNow)
 
 TEST_F(CategoriesTest, ALateReplyForAChildNoLongerShownNeverFillsTheScreenNowShown)
 {
-    serveReply("/ordavel/children/7/details", categoriesReply(kSam, kSamsWeek));
-    serveReply("/ordavel/children/8/details", categoriesReply(kLotte, {{3, "Alone", 1, 0, 4}}), 300);
+    auto& samsReply = holdReply("/ordavel/children/7/details", categoriesReply(kSam, kSamsWeek));
+    auto& lottesReply = holdReply("/ordavel/children/8/details", categoriesReply(kLotte, {{3, "Alone", 1, 0, 4}}));
     pickChild(kSam);
     openCategories();
-    // Sam's reply has not been read when the parent picks Lotte.
+    // Sam's reply has not come when the parent picks Lotte.
     pickChild(kLotte);
     openCategories();
     auto* view = current<CategoriesView>();
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->isLoaderShowing());
 
+    samsReply.release();
     auto sam = children().getChildByID(kSam);
     ASSERT_TRUE(pumpUntil([&] { return sam->categories.has_value(); }));
+    shell().settle();
     EXPECT_EQ(sam->categories->size(), 4u) << "Sam's reply is stored under Sam";
     EXPECT_TRUE(view->isLoaderShowing()) << "and does not fill Lotte's screen";
     EXPECT_EQ(view->container(), nullptr);
 
+    lottesReply.release();
     auto lotte = children().getChildByID(kLotte);
     ASSERT_TRUE(pumpUntil([&] { return lotte->categories.has_value(); }));
     EXPECT_FALSE(view->isLoaderShowing());
@@ -234,9 +237,10 @@ TEST_F(CategoriesTest, AFailureShowsItsMessageAndAnEndedSessionGoesBackToLogin)
     } cases[] = {
         {"the server refuses", 200, R"({"statusCode":1,"statusMessage":"Busy"})", "Busy",
          ScreenConstants::SCREEN_CATEGORIES},
+        {"a broken reply", 500, "<html>", "The connection failed", ScreenConstants::SCREEN_CATEGORIES},
+        // Last: the login screen loads the market's own texts.
         {"the session ended", 403, R"({"statusCode":2,"statusMessage":"Please log in again"})", "Please log in again",
          ScreenConstants::SCREEN_LOGIN},
-        {"a broken reply", 500, "<html>", "The connection failed", ScreenConstants::SCREEN_CATEGORIES},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

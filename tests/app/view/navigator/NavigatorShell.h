@@ -24,7 +24,8 @@ namespace kwibo::testing {
 
 class NavigatorShell {
 public:
-    explicit NavigatorShell(int width = 320, int height = 480, std::string market = "us")
+    explicit NavigatorShell(int width = 320, int height = 480, std::string market = "us",
+                            platform::RuntimeOptions runtime = {})
         : _screen(
               ThemedScreen::Options{.width = width,
                                     .height = height,
@@ -32,8 +33,8 @@ public:
                                     .extraFolders = {"general/navigation", "general/reward", "general/tip_question"},
                                     .theme = true,
                                     .scaleToDPI = true,
-                                    .applicationDirectory = {}}),
-          _runtime(_screen.harness().frameClock(), _screen.harness().tweens()),
+                                    .applicationDirectory = {},
+                                    .runtime = std::move(runtime)}),
           _root(_screen.stage().emplaceChild<platform::DisplayObjectContainer>()),
           _context(platform::Context::create<AppContext>(*_root, _screen.viewTree()))
     {
@@ -66,7 +67,6 @@ public:
 
 private:
     ThemedScreen _screen;
-    ViewRuntime::Installation _runtime;
     platform::DisplayObjectContainer* _root;
     std::unique_ptr<AppContext> _context;
     NavigatorView* _navigator = nullptr;

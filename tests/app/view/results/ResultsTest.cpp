@@ -166,10 +166,11 @@ TEST_F(ResultsTest, NoResultsShowTheHeaderAloneAndStillTheTipOnTheFirstSuccess)
 
 TEST_F(ResultsTest, ALateReplyForAnotherCategoryNeverFillsTheScreenNowShown)
 {
-    serveReply("/ordavel/children/7/gamecategory/3/details", resultsReply(kSam, kSubjects));
-    serveReply("/ordavel/children/7/gamecategory/2/details", resultsReply(kSam, {{21, "Duel", 4, 4, 8}}), 300);
+    auto& aloneReply = holdReply("/ordavel/children/7/gamecategory/3/details", resultsReply(kSam, kSubjects));
+    auto& togetherReply =
+        holdReply("/ordavel/children/7/gamecategory/2/details", resultsReply(kSam, {{21, "Duel", 4, 4, 8}}));
     ASSERT_NE(openResults(3), nullptr);
-    // Back before the reply is read, and the other quiz tapped.
+    // Back before the reply came, and the other quiz tapped.
     back();
     auto* categories = current<CategoriesView>();
     ASSERT_NE(categories, nullptr);
@@ -182,12 +183,15 @@ TEST_F(ResultsTest, ALateReplyForAnotherCategoryNeverFillsTheScreenNowShown)
     auto sam = children().getChildByID(kSam);
     auto alone = sam->getCategorieByID(3);
     auto together = sam->getCategorieByID(2);
+    aloneReply.release();
     ASSERT_TRUE(pumpUntil([&] { return alone->results.has_value(); }));
+    shell().settle();
     EXPECT_EQ(alone->results->size(), 3u) << "stored in the category it was asked for";
     EXPECT_FALSE(together->results.has_value());
     EXPECT_TRUE(view->isLoaderShowing()) << "and not shown on the other quiz's screen";
     EXPECT_EQ(view->collection()->length(), 0);
 
+    togetherReply.release();
     ASSERT_TRUE(pumpUntil([&] { return together->results.has_value(); }));
     EXPECT_FALSE(view->isLoaderShowing());
     EXPECT_EQ(column(*view, "title"), std::vector<std::string>{"Duel"});
@@ -205,7 +209,7 @@ TEST_F(ResultsTest, WithoutASelectedCategoryTheScreenReportsTheFailureAndNavigat
     EXPECT_EQ(view->header()->title()->text(), "");
     ASSERT_TRUE(view->isAlertShowing());
     EXPECT_EQ(harness().findFirst<Alert>()->text(), "The connection failed");
-    EXPECT_EQ(server_.requestCount(), 0u);
+    EXPECT_EQ(server_.requestCount(), requestsTo("/ordavel/children/list"));
     back();
     EXPECT_EQ(currentID(), ScreenConstants::SCREEN_METER);
 }

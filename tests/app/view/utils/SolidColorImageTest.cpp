@@ -1,7 +1,7 @@
 #include "app/view/utils/SolidColorImage.h"
 
 #include "platform/debug/DebugCapture.h"
-#include "platform/display/HeadlessHarness.h"
+#include "harness/HeadlessHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -126,7 +126,7 @@ TEST(SolidColorImageTest, RebuiltRowsDoNotPileTexturesUp)
         }
         return n;
     };
-    const auto uploads = [&harness] { return harness.framework().renderContext()->liveUploads(); };
+    const auto uploads = [&harness] { return harness.framework().renderContext().liveUploads(); };
     std::size_t uploadsAfterFirst = 0;
     for (int rebuild = 0; rebuild < 50; ++rebuild) {
         // Rows as a screen rebuilds them: a background and a separator each.

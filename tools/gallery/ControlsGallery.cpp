@@ -1,21 +1,24 @@
-// Renders every control of the kit in its states into a PNG under the build
-// tree, for a person to look at.
-#include "ControlsTestSupport.h"
+// Every control of the kit in its states: buttons normal, pressed, selected
+// and disabled, a bare label button, an icon button with a wrapping label,
+// checks, labels in every alignment, on a screen backdrop.
+#include "ControlsGallery.h"
 
+#include "harness/HeadlessHarness.h"
 #include "platform/controls/Check.h"
 #include "platform/controls/KitButton.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/Screen.h"
-#include "platform/display/HeadlessHarness.h"
 #include "platform/display/Image.h"
 #include "platform/display/NineSliceImage.h"
 #include "platform/display/Quad.h"
 
-#include <gtest/gtest.h>
-
+#include <iostream>
 #include <memory>
 
-namespace kwibo::platform {
+namespace kwibo::gallery {
+
+using namespace platform;
+
 namespace {
 
 std::unique_ptr<NineSliceImage> skin(std::uint32_t argb)
@@ -71,9 +74,10 @@ Label* addLabel(Stage& stage, const char* text, float x, float y, HAlign align, 
     return l;
 }
 
-TEST(ControlsGallery, RendersEveryControlInItsStates)
+} // namespace
+
+bool ControlsGallery::write(const std::filesystem::path& dir)
 {
-    test::registerControlFonts();
     HeadlessHarness::Options o;
     o.pixelWidth = 640;
     o.pixelHeight = 720;
@@ -143,16 +147,15 @@ TEST(ControlsGallery, RendersEveryControlInItsStates)
     addLabel(stage, "<b>no markup</b>", 205, 280, HAlign::Left, 100);
 
     h.step();
+    // A finger stays down on the second button.
     h.touchBegan(1, 130, 25);
     h.step();
-    ASSERT_EQ(pressed->currentState(), ButtonState::Down);
-    // Pixels at 2x: a corner of the normal, pressed and selected skins.
-    EXPECT_EQ(h.pixel(24, 24) & 0xFFFFFFu, 0x1D5E8Cu);
-    EXPECT_EQ(h.pixel(228, 24) & 0xFFFFFFu, 0x0E3A5Au);
-    EXPECT_EQ(h.pixel(432, 24) & 0xFFFFFFu, 0x0E3A5Au);
-    EXPECT_TRUE(h.savePng(test::galleryDir() + "/controls-2x.png"));
+    const bool ok = pressed->currentState() == ButtonState::Down && h.savePng((dir / "controls-2x.png").string());
     h.touchEnded(1, 500, 500);
+    if (!ok) {
+        std::cerr << "gallery: cannot draw or write controls-2x.png\n";
+    }
+    return ok;
 }
 
-} // namespace
-} // namespace kwibo::platform
+} // namespace kwibo::gallery

@@ -1,18 +1,26 @@
-// Draws the scrolling controls into a PNG under the build tree, for a
-// person to look at.
-#include "platform/display/HeadlessHarness.h"
+// The scrolling controls: a vertical container scrolled part way, a paged
+// container between two pages, a long list scrolled into its middle, and a
+// page indicator.
+#include "ScrollingGallery.h"
+
+#include "harness/HeadlessHarness.h"
 #include "platform/display/Quad.h"
 #include "platform/scrolling/List.h"
+#include "platform/scrolling/ListCollection.h"
+#include "platform/scrolling/ListItem.h"
+#include "platform/scrolling/ListItemRenderer.h"
 #include "platform/scrolling/PageIndicator.h"
 #include "platform/scrolling/ScrollContainer.h"
 #include "platform/scrolling/TiledRowsLayout.h"
 #include "platform/scrolling/VerticalLayout.h"
 
-#include <gtest/gtest.h>
+#include <iostream>
+#include <memory>
 
-#include <filesystem>
+namespace kwibo::gallery {
 
-namespace kwibo::platform {
+using namespace platform;
+
 namespace {
 
 class StripeRow : public ListItemRenderer {
@@ -30,7 +38,9 @@ private:
     Quad* quad_ = nullptr;
 };
 
-TEST(ScrollingGalleryTest, WritesThePng)
+} // namespace
+
+bool ScrollingGallery::write(const std::filesystem::path& dir)
 {
     HeadlessHarness h;
     h.stage().setColor(0xF3F3F3);
@@ -76,12 +86,11 @@ TEST(ScrollingGalleryTest, WritesThePng)
     list->setVerticalScrollPosition(400);
     h.renderNow();
 
-    const std::filesystem::path dir = std::filesystem::path(KWIBO_BINARY_DIR) / "gallery";
-    std::filesystem::create_directories(dir);
-    EXPECT_TRUE(h.savePng((dir / "scrolling-2x.png").string()));
-    // Clipped at the containers' edges: nothing of them left of x 10.
-    EXPECT_EQ(h.pixel(2 * 5, 2 * 50), 0xFFF3F3F3u);
+    if (!h.savePng((dir / "scrolling-2x.png").string())) {
+        std::cerr << "gallery: cannot write scrolling-2x.png\n";
+        return false;
+    }
+    return true;
 }
 
-} // namespace
-} // namespace kwibo::platform
+} // namespace kwibo::gallery

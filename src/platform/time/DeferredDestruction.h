@@ -6,10 +6,15 @@
 
 namespace kwibo::platform {
 
-// Objects removed with disposal while a touch, frame, tween or key
-// dispatch runs are kept alive until the outermost dispatch has unwound,
-// so code still running on them (a button after its "triggered" listeners,
-// a tween callback on its own target) never touches freed memory.
+// Objects removed with disposal while a dispatch runs are kept alive until
+// the outermost dispatch has unwound, so code still running on them (a
+// button after its "triggered" listeners, a tween callback on its own
+// target, a reply handler closing its screen) never touches freed memory.
+// The frame loop holds one scope over each whole frame; touch, key and
+// per-frame dispatches open their own for calls from outside a frame.
+//
+// One thread, and nothing is left over between frames: the pending list is
+// empty whenever no scope is open.
 class DeferredDestruction {
 public:
     // Marks a dispatch in progress; scopes nest.

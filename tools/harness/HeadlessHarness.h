@@ -4,23 +4,31 @@
 #include "platform/display/DisplayFramework.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Stage.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/runtime/RuntimeOptions.h"
 #include "platform/time/FrameClock.h"
 #include "platform/time/FrameLoop.h"
 #include "platform/time/ManualTimeSource.h"
 #include "platform/tween/TweenEngine.h"
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace kwibo::platform {
 
-// The display framework without a display, on virtual time: a software
-// renderer drawing into a surface, a manual clock, the frame clock, the
-// tween engine and the frame loop wired as in the app. Frames and seconds
-// step exactly; touches and keys are injected at stage points; the last
-// frame's pixels can be read and written to PNG.
+// A headless Runtime on virtual time, with the means to drive it: frames
+// and seconds step exactly; touches, keys, typed text and window events are
+// injected; the last frame's pixels can be read and written to PNG. Tests,
+// the screenshot tools and the headless tour of the app stand on it; the
+// app itself never links it.
+//
+// The runtime is the real one (HTTP client, store, sound, fonts), so code
+// that reaches Runtime::current() runs under the harness as in the app.
 class HeadlessHarness {
 public:
     struct Options {
@@ -28,9 +36,21 @@ public:
         int pixelHeight = 960;
         // Pixels per point: the stage is pixelWidth / contentScale points wide.
         float contentScale = 2.0f;
+        // The bitmap assets' scale; 0 takes contentScale.
+        float assetScale = 0.0f;
         std::uint32_t stageColor = 0x000000;
         // Start the framework at once (as after "context created").
         bool start = true;
+        // The encrypted store writes to the storage directory (else it
+        // keeps its values in memory).
+        bool persistentStore = false;
+        // Open the audio device (else every sound is silent, and no frame of
+        // real time goes to opening and closing it).
+        bool sound = false;
+        // Everything else (HTTP, API URL, directories, launch arguments,
+        // density). Its window, time, scale, start, store and sound fields
+        // come from the above: always headless, always on virtual time.
+        RuntimeOptions runtime;
     };
 
     HeadlessHarness();
@@ -39,19 +59,28 @@ public:
     HeadlessHarness& operator=(const HeadlessHarness&) = delete;
     ~HeadlessHarness();
 
-    DisplayFramework& framework() { return framework_; }
-    Stage& stage() { return framework_.stage(); }
-    FrameLoop& loop() { return loop_; }
-    FrameClock& frameClock() { return frameClock_; }
-    TweenEngine& tweens() { return tweens_; }
-    ManualTimeSource& time() { return time_; }
+    Runtime& runtime() { return *runtime_; }
+    DisplayFramework& framework() { return runtime_->framework(); }
+    Stage& stage() { return runtime_->stage(); }
+    FrameLoop& loop() { return runtime_->loop(); }
+    FrameClock& frameClock() { return runtime_->frameClock(); }
+    TweenEngine& tweens() { return runtime_->tweens(); }
+    ManualTimeSource& time() { return *runtime_->manualTime(); }
 
     // One frame of exactly `seconds`.
     void step(double seconds = kFrame);
     // `seconds` of frames of `frameSeconds` each; a last shorter frame makes
     // the total exact.
     void advance(double seconds, double frameSeconds = kFrame);
-    std::uint64_t framesDrawn() const { return framework_.framesDrawn(); }
+    // Frames of kFrame until `done`, waiting up to one frame of real time on
+    // the network between them while a request is pending. False when
+    // `timeout` (real time) passed first.
+    bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    std::uint64_t framesDrawn() const { return runtime_->framework().framesDrawn(); }
+
+    // The window gained the focus or was minimised, as SDL reports it.
+    void activate();
+    void deactivate();
 
     // Touches at stage points (processed at once, as the input step would).
     void touchBegan(int id, float x, float y);
@@ -73,7 +102,7 @@ public:
     void setClipboardText(std::string text) { clipboard_ = std::move(text); }
     void paste(std::string text);
     // Handled as if SDL had delivered it.
-    void sendEvent(const SDL_Event& event) { framework_.handleEvent(event); }
+    void sendEvent(const SDL_Event& event) { framework().handleEvent(event); }
 
     // Depth-first from the stage.
     DisplayObject* find(std::string_view name);
@@ -94,13 +123,13 @@ public:
     }
 
     // Draws now (changed or not), then the frame's pixels.
-    void renderNow() { framework_.render(); }
+    void renderNow() { framework().render(); }
     // ARGB of one pixel of the last frame drawn.
     std::uint32_t pixel(int x, int y) const;
-    Bitmap lastFrame() const { return framework_.readPixels(); }
-    bool savePng(const std::string& path) const { return framework_.savePng(path); }
+    Bitmap lastFrame() const { return runtime_->framework().readPixels(); }
+    bool savePng(const std::string& path) const { return runtime_->framework().savePng(path); }
 
-    static constexpr double kFrame = 1.0 / 60.0;
+    static constexpr double kFrame = Runtime::kFrame;
 
 private:
     template <typename F> static void visit(DisplayObject& o, F&& f)
@@ -113,11 +142,9 @@ private:
         }
     }
 
-    ManualTimeSource time_;
-    FrameClock frameClock_;
-    TweenEngine tweens_;
-    FrameLoop loop_;
-    DisplayFramework framework_;
+    void windowEvent(SDL_WindowEventID id);
+
+    std::unique_ptr<Runtime> runtime_;
     std::string clipboard_;
 };
 

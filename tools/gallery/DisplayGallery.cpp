@@ -1,11 +1,12 @@
-// Renders every kind of display object at the three content scales into
-// PNGs under the build tree, for a person to look at.
-#include "DisplayTestSupport.h"
+// Every kind of display object at the three content scales.
+#include "DisplayGallery.h"
 
+#include "harness/HeadlessHarness.h"
+#include "harness/PatternTexture.h"
 #include "platform/display/Button.h"
 #include "platform/display/DropShadowFilter.h"
+#include "platform/display/FontRegistry.h"
 #include "platform/display/GlowFilter.h"
-#include "platform/display/HeadlessHarness.h"
 #include "platform/display/Image.h"
 #include "platform/display/NativeShape.h"
 #include "platform/display/NineSliceImage.h"
@@ -13,19 +14,22 @@
 #include "platform/display/TextField.h"
 #include "platform/display/TiledImage.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
+#include <iostream>
+#include <memory>
 
-namespace kwibo::platform {
+namespace kwibo::gallery {
+
+using namespace platform;
+
 namespace {
 
 void buildGallery(Stage& stage, float scale)
 {
-    auto checker = test::patternTexture(
+    auto checker = PatternTexture::make(
         8, 8, scale, [](int x, int y) -> std::uint32_t { return ((x / 4 + y / 4) % 2) ? 0xFFFFAA00 : 0xFF0066CC; });
     auto dot =
-        test::patternTexture(8, 4, scale, [](int x, int) -> std::uint32_t { return x < 4 ? 0xFF333333 : 0x00000000; });
+        PatternTexture::make(8, 4, scale, [](int x, int) -> std::uint32_t { return x < 4 ? 0xFF333333 : 0x00000000; });
 
     // Row 1: quad, alpha quad, image, sub-texture image.
     auto* q = stage.emplaceChild<Quad>(40, 30, 0xE2E0D3);
@@ -33,16 +37,17 @@ void buildGallery(Stage& stage, float scale)
     auto* qa = stage.emplaceChild<Quad>(40, 30, 0xFF0000);
     qa->setPosition(30, 25);
     qa->setAlpha(0.5f);
-    auto* img = stage.emplaceChild<Image>(test::nineSliceTexture(scale));
+    auto* img = stage.emplaceChild<Image>(PatternTexture::nineSlice(scale));
     img->setPosition(80, 10);
-    auto* sub = stage.emplaceChild<Image>(Texture::fromTexture(test::nineSliceTexture(scale), Rectangle{0, 0, 6, 6}));
+    auto* sub =
+        stage.emplaceChild<Image>(Texture::fromTexture(PatternTexture::nineSlice(scale), Rectangle{0, 0, 6, 6}));
     sub->setPosition(100, 10);
 
     // Nine-slice stretched, and narrower than its corners.
-    auto* nine = stage.emplaceChild<NineSliceImage>(test::nineSliceTexture(scale), Rectangle{3, 3, 6, 6});
+    auto* nine = stage.emplaceChild<NineSliceImage>(PatternTexture::nineSlice(scale), Rectangle{3, 3, 6, 6});
     nine->setPosition(120, 10);
     nine->setSize(70, 30);
-    auto* nineSmall = stage.emplaceChild<NineSliceImage>(test::nineSliceTexture(scale), Rectangle{3, 3, 6, 6});
+    auto* nineSmall = stage.emplaceChild<NineSliceImage>(PatternTexture::nineSlice(scale), Rectangle{3, 3, 6, 6});
     nineSmall->setPosition(200, 10);
     nineSmall->setSize(4, 20);
 
@@ -100,33 +105,33 @@ void buildGallery(Stage& stage, float scale)
     right->setPosition(190, 190);
 }
 
-class GalleryTest : public ::testing::TestWithParam<float> {};
+} // namespace
 
-TEST_P(GalleryTest, RendersEveryKind)
+bool DisplayGallery::write(const std::filesystem::path& dir)
 {
-    test::registerTestFonts();
-    const float scale = GetParam();
-    HeadlessHarness::Options o;
-    o.pixelWidth = static_cast<int>(320 * scale);
-    o.pixelHeight = static_cast<int>(240 * scale);
-    o.contentScale = scale;
-    o.stageColor = 0xF3F3F3;
-    HeadlessHarness h(o);
-    buildGallery(h.stage(), scale);
-    // The native layer lies above everything.
-    auto* native =
-        h.framework().nativeLayer().addChild(std::make_unique<NativeShape>(40 * scale, 20 * scale, 0xE2E0D3));
-    native->setPosition(270 * scale, 205 * scale);
-    native->setAlpha(0.8f);
-    h.step();
-    ASSERT_EQ(h.framesDrawn(), 1u);
-
-    char name[64];
-    std::snprintf(name, sizeof name, "/display-%gx.png", static_cast<double>(scale));
-    EXPECT_TRUE(h.savePng(test::galleryDir() + name));
+    bool ok = true;
+    for (const float scale : {1.0f, 1.5f, 2.0f}) {
+        HeadlessHarness::Options o;
+        o.pixelWidth = static_cast<int>(320 * scale);
+        o.pixelHeight = static_cast<int>(240 * scale);
+        o.contentScale = scale;
+        o.stageColor = 0xF3F3F3;
+        HeadlessHarness h(o);
+        buildGallery(h.stage(), scale);
+        // The native layer lies above everything.
+        auto* native =
+            h.framework().nativeLayer().addChild(std::make_unique<NativeShape>(40 * scale, 20 * scale, 0xE2E0D3));
+        native->setPosition(270 * scale, 205 * scale);
+        native->setAlpha(0.8f);
+        h.step();
+        char name[64];
+        std::snprintf(name, sizeof name, "display-%gx.png", static_cast<double>(scale));
+        if (h.framesDrawn() != 1 || !h.savePng((dir / name).string())) {
+            std::cerr << "gallery: cannot draw or write " << name << "\n";
+            ok = false;
+        }
+    }
+    return ok;
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, GalleryTest, ::testing::Values(1.0f, 1.5f, 2.0f));
-
-} // namespace
-} // namespace kwibo::platform
+} // namespace kwibo::gallery

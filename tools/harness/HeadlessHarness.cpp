@@ -1,23 +1,32 @@
-#include "platform/display/HeadlessHarness.h"
+#include "harness/HeadlessHarness.h"
 
 #include "platform/display/EventType.h"
 #include "platform/display/TextInputEvent.h"
+#include "platform/http/HttpClient.h"
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace kwibo::platform {
 
 namespace {
 
-DisplayFrameworkOptions headlessOptions(const HeadlessHarness::Options& o)
+RuntimeOptions runtimeOptions(const HeadlessHarness::Options& o)
 {
-    DisplayFrameworkOptions f;
-    f.width = o.pixelWidth;
-    f.height = o.pixelHeight;
-    f.headless = true;
-    f.preferGpu = false;
-    return f;
+    RuntimeOptions r = o.runtime;
+    r.pixelWidth = o.pixelWidth;
+    r.pixelHeight = o.pixelHeight;
+    r.headless = true;
+    r.preferGpu = false;
+    r.virtualTime = true;
+    r.stageScale = o.contentScale;
+    r.assetScale = o.assetScale > 0.0f ? o.assetScale : o.contentScale;
+    r.stageColor = o.stageColor;
+    r.startFramework = o.start;
+    r.persistentStore = o.persistentStore;
+    r.sound = o.sound;
+    return r;
 }
 
 } // namespace
@@ -25,44 +34,61 @@ DisplayFrameworkOptions headlessOptions(const HeadlessHarness::Options& o)
 HeadlessHarness::HeadlessHarness() : HeadlessHarness(Options{}) {}
 
 HeadlessHarness::HeadlessHarness(Options options)
-    : loop_(time_, frameClock_, tweens_), framework_(headlessOptions(options))
 {
-    const float scale =
-        options.contentScale > 0.0f && std::isfinite(options.contentScale) ? options.contentScale : 1.0f;
-    framework_.configureStage(
-        static_cast<float>(framework_.screenWidth()) / scale, static_cast<float>(framework_.screenHeight()) / scale,
-        Rectangle{0, 0, static_cast<float>(framework_.screenWidth()), static_cast<float>(framework_.screenHeight())});
-    framework_.stage().setColor(options.stageColor);
-    framework_.attach(loop_);
-    framework_.setClipboardSource([this] { return clipboard_; });
-    if (options.start) {
-        framework_.start();
+    auto created = Runtime::create(runtimeOptions(options));
+    if (!created) {
+        // Tooling, not the app: a harness that cannot stand is the caller's fault.
+        throw std::runtime_error("HeadlessHarness: " + created.error);
     }
+    runtime_ = std::move(created.runtime);
+    // Headless means no video, so no system clipboard.
+    framework().setClipboardSource([this] { return clipboard_; });
 }
 
-HeadlessHarness::~HeadlessHarness()
-{
-    framework_.detach();
-}
+HeadlessHarness::~HeadlessHarness() = default;
 
 void HeadlessHarness::step(double seconds)
 {
-    loop_.step(seconds);
+    runtime_->step(seconds);
 }
 
 void HeadlessHarness::advance(double seconds, double frameSeconds)
 {
-    if (!(seconds > 0.0) || !(frameSeconds > 0.0)) {
-        return;
+    runtime_->advance(seconds, frameSeconds);
+}
+
+bool HeadlessHarness::runUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        HttpClient& http = runtime_->http();
+        if (http.hasPending()) {
+            http.waitForActivity(std::chrono::milliseconds(16));
+        }
+        step();
     }
-    const auto whole = static_cast<long long>(std::floor(seconds / frameSeconds + 1e-9));
-    for (long long i = 0; i < whole; ++i) {
-        step(frameSeconds);
-    }
-    const double rest = seconds - static_cast<double>(whole) * frameSeconds;
-    if (rest > 1e-9) {
-        step(rest);
-    }
+    return true;
+}
+
+void HeadlessHarness::windowEvent(SDL_WindowEventID id)
+{
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = static_cast<Uint8>(id);
+    framework().handleEvent(e);
+}
+
+void HeadlessHarness::activate()
+{
+    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+}
+
+void HeadlessHarness::deactivate()
+{
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
 }
 
 void HeadlessHarness::touchBegan(int id, float x, float y)
@@ -103,10 +129,10 @@ void HeadlessHarness::pressKey(SDL_Keycode key, Uint16 modifiers)
     e.key.state = SDL_PRESSED;
     e.key.keysym.sym = key;
     e.key.keysym.mod = modifiers;
-    framework_.handleEvent(e);
+    framework().handleEvent(e);
     e.type = SDL_KEYUP;
     e.key.state = SDL_RELEASED;
-    framework_.handleEvent(e);
+    framework().handleEvent(e);
 }
 
 namespace {
@@ -137,7 +163,7 @@ void HeadlessHarness::typeText(std::string_view utf8)
             n = std::min(utf8.size(), std::size_t{SDL_TEXTINPUTEVENT_TEXT_SIZE - 1});
         }
         utf8.copy(e.text.text, n);
-        framework_.handleEvent(e);
+        framework().handleEvent(e);
         utf8.remove_prefix(n);
     }
 }
@@ -155,7 +181,7 @@ void HeadlessHarness::compose(std::string_view utf8, int start, int length)
     utf8.copy(e.edit.text, utf8.size());
     e.edit.start = start;
     e.edit.length = length;
-    framework_.handleEvent(e);
+    framework().handleEvent(e);
 }
 
 void HeadlessHarness::paste(std::string text)
@@ -177,7 +203,7 @@ DisplayObject* HeadlessHarness::find(std::string_view name)
 
 std::uint32_t HeadlessHarness::pixel(int x, int y) const
 {
-    return framework_.readPixels().getPixel32(x, y);
+    return runtime_->framework().readPixels().getPixel32(x, y);
 }
 
 } // namespace kwibo::platform

@@ -1,6 +1,11 @@
-#include "../display/DisplayTestSupport.h"
+// The text inputs (empty with a prompt, typed, masked, several lines, an IME
+// composition with the caret) and the picker list, closed and open side by
+// side.
+#include "InputGallery.h"
+
+#include "harness/HeadlessHarness.h"
+#include "harness/PatternTexture.h"
 #include "platform/display/Bitmap.h"
-#include "platform/display/HeadlessHarness.h"
 #include "platform/display/NineSliceImage.h"
 #include "platform/display/Quad.h"
 #include "platform/input/PickerList.h"
@@ -8,16 +13,21 @@
 #include "platform/input/TextInput.h"
 
 #include <SDL_image.h>
-#include <gtest/gtest.h>
 
+#include <iostream>
+#include <memory>
 #include <string>
+#include <vector>
 
-namespace kwibo::platform {
+namespace kwibo::gallery {
+
+using namespace platform;
+
 namespace {
 
 std::unique_ptr<DisplayObject> frame(std::uint32_t fill)
 {
-    return std::make_unique<NineSliceImage>(test::patternTexture(12, 12, 2.0f,
+    return std::make_unique<NineSliceImage>(PatternTexture::make(12, 12, 2.0f,
                                                                  [fill](int x, int y) -> std::uint32_t {
                                                                      const bool edge =
                                                                          x < 1 || x >= 11 || y < 1 || y >= 11;
@@ -39,10 +49,10 @@ TextInput* addInput(Stage& stage, float y, bool multiline)
     return stage.addChild(std::move(field));
 }
 
-// Two frames side by side: the inputs with the picker closed, then open.
-TEST(InputGalleryTest, InputsAndPicker)
+} // namespace
+
+bool InputGallery::write(const std::filesystem::path& dir)
 {
-    test::registerTestFonts();
     HeadlessHarness::Options o;
     o.stageColor = 0xF3F3F3;
     HeadlessHarness h(o);
@@ -95,8 +105,10 @@ TEST(InputGalleryTest, InputsAndPicker)
     picker->openList();
     h.step();
     const Bitmap open = h.lastFrame();
-    ASSERT_EQ(closed.width(), 640);
-    ASSERT_EQ(open.width(), 640);
+    if (closed.width() != 640 || open.width() != 640) {
+        std::cerr << "gallery: the input frames were not drawn\n";
+        return false;
+    }
 
     Bitmap both(closed.width() * 2, closed.height(), false, 0xFF000000);
     for (int y = 0; y < closed.height(); ++y) {
@@ -106,11 +118,13 @@ TEST(InputGalleryTest, InputsAndPicker)
         }
     }
     SDL_Surface* surface = both.toSurface();
-    ASSERT_NE(surface, nullptr);
-    const std::string path = test::galleryDir() + "/input-2x.png";
-    EXPECT_EQ(IMG_SavePNG(surface, path.c_str()), 0);
+    const std::string path = (dir / "input-2x.png").string();
+    const bool ok = surface != nullptr && IMG_SavePNG(surface, path.c_str()) == 0;
     SDL_FreeSurface(surface);
+    if (!ok) {
+        std::cerr << "gallery: cannot write " << path << "\n";
+    }
+    return ok;
 }
 
-} // namespace
-} // namespace kwibo::platform
+} // namespace kwibo::gallery
