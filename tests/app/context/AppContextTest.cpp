@@ -357,8 +357,13 @@ TEST_F(AppCoreTest, CacheDebugLinesNameTheCallNeverTheAccountOrTheChild)
     EXPECT_TRUE(debug_.contains("WebService: the child details reply is not cached"));
     EXPECT_TRUE(debug_.contains("WebService: dropped the unreadable cached game-category details reply"));
     EXPECT_TRUE(debug_.contains("FileCache: write skipped"));
-    for (const auto& line : debug_.lines()) {
+    // The temporary storage folder's random name may hold any digits.
+    const std::string storage = storage_.path().string();
+    for (std::string line : debug_.lines()) {
         if (line.starts_with("WebService") || line.starts_with("FileCache")) {
+            for (auto at = line.find(storage); at != std::string::npos; at = line.find(storage)) {
+                line.replace(at, storage.size(), "<storage>");
+            }
             EXPECT_EQ(line.find("42"), std::string::npos) << line;
             EXPECT_EQ(line.find("-7"), std::string::npos) << line;
         }
