@@ -11,9 +11,14 @@
 #include "app/theme/KWButton.h"
 #include "app/theme/KWButtonNavigation.h"
 #include "app/theme/KWTextInput.h"
+#include "app/view/categories/CategoriesView.h"
+#include "app/view/categories/CategoryComplexCell.h"
+#include "app/view/components/Meter.h"
+#include "app/view/components/Tip.h"
 #include "app/view/general/ScreenView.h"
 #include "app/view/login/LoginView.h"
 #include "app/view/main/MainView.h"
+#include "app/view/meter/MeterView.h"
 #include "app/view/navigator/NavigatorView.h"
 #include "app/view/sidemenu/ChildCell.h"
 #include "app/view/sidemenu/IconCell.h"
@@ -25,6 +30,7 @@
 #include "harness/HeadlessHarness.h"
 #include "loopback/TempDirectory.h"
 #include "platform/debug/DebugConsole.h"
+#include "platform/display/Button.h"
 #include "platform/display/KeyboardEvent.h"
 #include "platform/display/Stage.h"
 #include "platform/runtime/Runtime.h"
@@ -118,6 +124,29 @@ public:
         });
         harness_->advance(3.5);
         shot("06-child-picked");
+        until("the meter's button", [&] { return meterButton() != nullptr; });
+        harness_->advance(3.0);
+        shot("06b-meter-done");
+
+        tapOn(*meterButton());
+        until("the categories of the past week", [&] {
+            auto* view = categories();
+            return idleOn("CATEGORIES") && view && view->quizCell(demo::DemoFamily::ALONE) != nullptr;
+        });
+        harness_->advance(0.5);
+        shot("06c-categories");
+        dismissTips();
+        tapOn(*categories()->quizCell(demo::DemoFamily::ALONE));
+        until("a quiz category's results", [&] { return idleOn("RESULTS"); });
+        harness_->advance(1.0);
+        shot("06d-results");
+        dismissTips();
+        harness_->keyDown(platform::KeyboardEvent::kBack);
+        until("back on the categories", [&] { return idleOn("CATEGORIES"); });
+        harness_->keyDown(platform::KeyboardEvent::kBack);
+        until("back on the meter", [&] { return idleOn("METER"); });
+        harness_->advance(0.5);
+        shot("06e-back-to-meter");
 
         openSideMenuAndTap(13);
         until("settings", [&] { return idleOn("SETTINGS"); });
@@ -152,6 +181,15 @@ private:
     }
 
     std::vector<ChildCell*> childCells() { return harness_->findAll<ChildCell>(); }
+    platform::DisplayObject* meterButton() const
+    {
+        auto* view = navigator() ? dynamic_cast<MeterView*>(navigator()->currentScreen()) : nullptr;
+        return view && view->meter() ? view->meter()->button() : nullptr;
+    }
+    CategoriesView* categories() const
+    {
+        return navigator() ? dynamic_cast<CategoriesView*>(navigator()->currentScreen()) : nullptr;
+    }
 
     void until(const std::string& what, const std::function<bool()>& done)
     {
@@ -189,6 +227,30 @@ private:
         }
         harness_->step();
     }
+    // First-run tips lie over the screen until tapped away.
+    void dismissTips()
+    {
+        const auto shown = [this] {
+            std::vector<Tip*> tips;
+            const float stageWidth = harness_->stage().stageWidth();
+            for (Tip* tip : harness_->findAll<Tip>()) {
+                // The closed side menu keeps its own tip off the stage.
+                const platform::Rectangle r = tip->getBounds(&harness_->stage());
+                if (!tip->isHiding() && r.x < stageWidth && r.x + r.width > 0.0f) {
+                    tips.push_back(tip);
+                }
+            }
+            return tips;
+        };
+        for (int guard = 0; guard < 8 && !shown().empty(); ++guard) {
+            tapOn(*shown().front());
+        }
+        harness_->advance(1.5);
+        if (!shown().empty()) {
+            throw TourFailure("a first-run tip does not go away when tapped");
+        }
+    }
+
     void openSideMenuAndTap(int rowID)
     {
         tapOn(*navigator()->sideMenuButton());
