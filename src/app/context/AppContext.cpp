@@ -17,6 +17,7 @@
 #include "app/model/service/WebServiceParser.h"
 #include "app/model/versioncheck/VersionCheckModel.h"
 #include "app/view/addchild/AddChildMediator.h"
+#include "app/view/coupon/CouponCreateMediator.h"
 #include "app/view/login/LoginMediator.h"
 #include "app/view/mysubscriptions/MySubscriptionsMediator.h"
 #include "app/view/navigator/NavigatorMediator.h"
@@ -48,6 +49,7 @@ void AppContext::startup()
     mediatorMap().mapView<SideMenuView, SideMenuMediator>();
     mediatorMap().mapView<AddChildView, AddChildMediator>();
     mediatorMap().mapView<MySubscriptionsView, MySubscriptionsMediator>();
+    mediatorMap().mapView<CouponCreateView, CouponCreateMediator>();
     mediatorMap().mapView<StandInView, StandInMediator>();
 
     commandMap().mapEvent<LoginCommand>(EventConstants::LOGIN);

@@ -2,6 +2,7 @@
 
 #include "app/model/constants/ScreenConstants.h"
 #include "app/view/addchild/AddChildView.h"
+#include "app/view/coupon/CouponCreateView.h"
 #include "app/view/general/ScreenPresenter.h"
 #include "app/view/login/LoginView.h"
 #include "app/view/mysubscriptions/MySubscriptionsView.h"
@@ -25,8 +26,7 @@ void AppScreens::registerAll(ScreenPresenter& presenter)
     presenter.addScreen(ScreenConstants::SCREEN_SETTINGS, StandInView::factoryFor(ScreenConstants::SCREEN_SETTINGS));
     presenter.addScreen(ScreenConstants::SCREEN_FORGOT_PASSWORD,
                         StandInView::factoryFor(ScreenConstants::SCREEN_FORGOT_PASSWORD));
-    presenter.addScreen(ScreenConstants::SCREEN_COUPON_CREATE,
-                        StandInView::factoryFor(ScreenConstants::SCREEN_COUPON_CREATE));
+    presenter.addScreen<CouponCreateView>(ScreenConstants::SCREEN_COUPON_CREATE);
 }
 
 } // namespace kwibo
