@@ -21,6 +21,7 @@
 #include "app/view/login/LoginMediator.h"
 #include "app/view/mysubscriptions/MySubscriptionsMediator.h"
 #include "app/view/navigator/NavigatorMediator.h"
+#include "app/view/settings/SettingsMediator.h"
 #include "app/view/sidemenu/SideMenuMediator.h"
 #include "app/view/standin/StandInMediator.h"
 
@@ -49,6 +50,7 @@ void AppContext::startup()
     mediatorMap().mapView<SideMenuView, SideMenuMediator>();
     mediatorMap().mapView<AddChildView, AddChildMediator>();
     mediatorMap().mapView<MySubscriptionsView, MySubscriptionsMediator>();
+    mediatorMap().mapView<SettingsView, SettingsMediator>();
     mediatorMap().mapView<CouponCreateView, CouponCreateMediator>();
     mediatorMap().mapView<StandInView, StandInMediator>();
 
