@@ -2,8 +2,9 @@
 
 // The app's shell with a child's meter screen shown and the coupon screen
 // opened from the bar's reward button, as the parent reaches it. The web
-// service is replaced by one that keeps every coupon and answers when the
-// test says (or within the call, when a reply is queued); analytics go to a
+// service is replaced (unless told otherwise) by one that keeps every
+// coupon and answers when the test says (or within the call, when a reply
+// is queued); analytics go to a
 // recording sink, the system browser to a fake one, and "SUBMIT_REWARD",
 // "BACK_SCREEN" and "CHANGE_SCREEN" are written down. Used by the coupon
 // screen's tests and its screenshot tool.
@@ -103,13 +104,18 @@ public:
     static constexpr std::int32_t CHILD_ID = 7;
     static constexpr const char* CHILD_NAME = "Anna";
 
-    explicit CouponWorld(int width = 320, int height = 480, std::string market = "us")
-        : _shell(width, height, std::move(market)), _sink(std::make_shared<platform::RecordingAnalyticsSink>())
+    // scripted false keeps the app's own web service (for a test server).
+    explicit CouponWorld(int width = 320, int height = 480, std::string market = "us", bool scripted = true,
+                         platform::RuntimeOptions runtime = {})
+        : _shell(width, height, std::move(market), std::move(runtime)),
+          _sink(std::make_shared<platform::RecordingAnalyticsSink>())
     {
         auto& injector = _shell.context().injector();
         _web = std::make_shared<RewardWebService>(_shell.context().eventDispatcher());
-        injector.unmap<IWebService>();
-        injector.mapValue<IWebService>(_web);
+        if (scripted) {
+            injector.unmap<IWebService>();
+            injector.mapValue<IWebService>(_web);
+        }
         _rewards = injector.getInstance<RewardModel>();
 
         platform::AnalyticsTracker::setSupportedOverride(true);
@@ -148,6 +154,7 @@ public:
     NavigatorShell& shell() { return _shell; }
     NavigatorView& navigator() { return _shell.navigator(); }
     platform::HeadlessHarness& harness() { return _shell.harness(); }
+    // The scripted service (unused when the app's own one was kept).
     RewardWebService& web() { return *_web; }
     RewardModel& rewards() { return *_rewards; }
     platform::RecordingAnalyticsSink& analytics() { return *_sink; }
