@@ -48,7 +48,7 @@ OUTSIDE_HEADERS = {
 # Layers that must stay apart: the display list knows nothing of the
 # command-mediator framework (stageview bridges the two).
 FORBIDDEN = {
-    "display": {"framework"},
+    "display": {"framework", "tween"},
 }
 
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc"}

@@ -3,7 +3,9 @@
 #include "app/model/constants/GAConstants.h"
 #include "app/model/constants/StoreKeyConstants.h"
 #include "app/model/general/Market.h"
+#include "app/theme/KWTheme.h"
 #include "app/view/main/MainView.h"
+#include "app/view/utils/AvatarLoader.h"
 #include "app/view/utils/Utils.h"
 #include "platform/analytics/AnalyticsTracker.h"
 #include "platform/debug/DebugConsole.h"
@@ -53,6 +55,17 @@ KwiboOrdavel::KwiboOrdavel(platform::Runtime& runtime) : _runtime(runtime)
     framework.configureStage(static_cast<float>(_metrics.stageWidth), static_cast<float>(_metrics.stageHeight),
                              _viewPort);
 
+    // With another web API given, its server also serves the avatars.
+    AvatarLoader::URLTemplate avatarURL;
+    if (const auto& apiUrl = runtime.apiUrlOverride()) {
+        avatarURL = [base = *apiUrl] { return base + "avatar/{0}/{1}"; };
+    }
+    _avatars = std::make_unique<AvatarLoader>(runtime.http(), runtime.bitmapDecoder(), runtime.pngEncoder(),
+                                              std::move(avatarURL));
+    AvatarLoader::setCurrent(_avatars.get());
+
+    // What shows through as the splash fades: the app's own background.
+    runtime.stage().setColor(KWTheme::BACKGROUND_COLOR);
     showSplash();
 
     _connections.emplace_back(framework.contextCreated().add(*this, [this] { handleContextCreated(); }));
@@ -77,6 +90,9 @@ KwiboOrdavel::~KwiboOrdavel()
     if (_mainView) {
         _runtime.stage().disposeChild(_mainView);
         _mainView = nullptr;
+    }
+    if (AvatarLoader::current() == _avatars.get()) {
+        AvatarLoader::setCurrent(nullptr);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/signals/Connection.h"
 #include "platform/signals/Trackable.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ class Runtime;
 
 namespace kwibo {
 
+class AvatarLoader;
 class MainView;
 
 // The app's entry: built once, right after the runtime, it fixes the market
@@ -77,6 +79,8 @@ private:
     platform::AnalyticsTracker* _analytics = nullptr;
     bool _splashHiding = false;
     MainView* _mainView = nullptr;
+    // The child rows' and the bar's pictures, for the app's life.
+    std::unique_ptr<AvatarLoader> _avatars;
     std::vector<platform::ScopedConnection> _connections;
 };
 

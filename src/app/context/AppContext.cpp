@@ -19,6 +19,7 @@
 #include "app/view/addchild/AddChildMediator.h"
 #include "app/view/coupon/CouponCreateMediator.h"
 #include "app/view/login/LoginMediator.h"
+#include "app/view/meter/MeterMediator.h"
 #include "app/view/mysubscriptions/MySubscriptionsMediator.h"
 #include "app/view/navigator/NavigatorMediator.h"
 #include "app/view/settings/SettingsMediator.h"
@@ -48,6 +49,7 @@ void AppContext::startup()
     mediatorMap().mapView<NavigatorView, NavigatorMediator>();
     mediatorMap().mapView<LoginView, LoginMediator>();
     mediatorMap().mapView<SideMenuView, SideMenuMediator>();
+    mediatorMap().mapView<MeterView, MeterMediator>();
     mediatorMap().mapView<AddChildView, AddChildMediator>();
     mediatorMap().mapView<MySubscriptionsView, MySubscriptionsMediator>();
     mediatorMap().mapView<SettingsView, SettingsMediator>();

@@ -1,5 +1,6 @@
 #include "platform/store/EncryptedStore.h"
 #include "platform/store/FileKeyProvider.h"
+#include "platform/store/Sodium.h"
 
 #include "platform/debug/DebugCapture.h"
 #include "platform/files/Directories.h"
@@ -103,6 +104,7 @@ TEST_F(EncryptedStoreTest, FilesAreOwnerOnlyAndHoldNoPlaintext)
 
     // Each write takes a fresh nonce: the same map encrypts differently.
     auto store = open();
+    ASSERT_TRUE(store->setItem("RATING", std::vector<std::uint8_t>{0}));
     ASSERT_TRUE(store->setItem("RATING", std::vector<std::uint8_t>{1}));
     const auto again = readRaw(storeFile());
     ASSERT_EQ(again.size(), raw.size());
@@ -177,6 +179,23 @@ TEST_F(EncryptedStoreTest, AnotherKeyCannotReadTheFile)
     const auto aside = damagedFiles();
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(readRaw(root_ / aside[0]), raw);
+}
+
+TEST(EncryptedStoreFileTest, AGenuineFileOfNoMapIsMalformedAndAMapReadsBack)
+{
+    ASSERT_TRUE(Sodium::ready());
+    auto key = FixedKeyProvider(3).provideKey();
+    ASSERT_TRUE(key.has_value());
+    const StoreSerializer::Map map{{"COUNTRY", bytes("nl")}, {"PASSWORD", bytes(kPassword)}};
+    std::string why;
+    EXPECT_EQ(EncryptedStore::decodeFile(EncryptedStore::encodeFile(StoreSerializer::serialize(map), *key), *key, why),
+              map);
+    EXPECT_TRUE(why.empty());
+
+    // The tag holds, so only the contents can be at fault.
+    const std::vector<std::uint8_t> noMap{2, 0, 0, 0, 1, 0, 0, 0};
+    EXPECT_EQ(EncryptedStore::decodeFile(EncryptedStore::encodeFile(noMap, *key), *key, why), std::nullopt);
+    EXPECT_EQ(why, "malformed contents");
 }
 
 class EncryptedStoreInterruptTest : public EncryptedStoreTest, public ::testing::WithParamInterface<WriteStep> {};
@@ -286,4 +305,34 @@ TEST_F(EncryptedStoreTest, InMemoryAndDefaultStores)
     EXPECT_EQ(EncryptedStore::openDefault()->getItem("COUNTRY"), bytes("nl"));
     EXPECT_TRUE(fs::exists(root_ / "storage" / "settings.key"));
     Directories::setStorageDirectory({});
+}
+
+// Start-up stores the market again every time: the same value must not cost
+// a write, yet a value kept only in memory after a failed write still goes
+// to disk when it is set again.
+TEST_F(EncryptedStoreTest, TheSameValueAgainWritesNothingUnlessTheDiskIsBehind)
+{
+    writeSample();
+    auto store = open();
+    int writes = 0;
+    store->setWriteHook([&writes](WriteStep step) {
+        writes += step == WriteStep::CreateTemp ? 1 : 0;
+        return true;
+    });
+    EXPECT_TRUE(store->setItem("PASSWORD", kPassword));
+    EXPECT_EQ(writes, 0);
+    EXPECT_TRUE(store->setItem("COUNTRY", "pl"));
+    EXPECT_TRUE(store->setItem("COUNTRY", "pl"));
+    EXPECT_EQ(writes, 1);
+
+    store->setWriteHook([&writes](WriteStep step) {
+        writes += step == WriteStep::CreateTemp ? 1 : 0;
+        return step != WriteStep::Rename;
+    });
+    EXPECT_FALSE(store->setItem("COUNTRY", "nl"));
+    EXPECT_FALSE(store->setItem("COUNTRY", "nl")) << "the disk still holds pl: try again";
+    EXPECT_EQ(writes, 3);
+    store->setWriteHook({});
+    EXPECT_TRUE(store->setItem("COUNTRY", "nl"));
+    EXPECT_EQ(open()->getItem("COUNTRY"), bytes("nl"));
 }

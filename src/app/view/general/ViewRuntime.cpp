@@ -4,6 +4,11 @@
 
 namespace kwibo {
 
+bool ViewRuntime::isInstalled()
+{
+    return platform::Runtime::exists();
+}
+
 platform::FrameClock& ViewRuntime::frameClock()
 {
     return platform::Runtime::current().frameClock();

@@ -16,6 +16,8 @@ namespace kwibo {
 // running app.
 class ViewRuntime {
 public:
+    // Whether a runtime runs (disposal late at teardown may find none).
+    static bool isInstalled();
     static platform::FrameClock& frameClock();
     static platform::TweenEngine& tweens();
     static platform::SoundPlayer* soundPlayer();

@@ -5,6 +5,7 @@
 #include "app/view/coupon/CouponCreateView.h"
 #include "app/view/general/ScreenPresenter.h"
 #include "app/view/login/LoginView.h"
+#include "app/view/meter/MeterView.h"
 #include "app/view/mysubscriptions/MySubscriptionsView.h"
 #include "app/view/settings/SettingsView.h"
 #include "app/view/standin/StandInView.h"
@@ -16,7 +17,7 @@ void AppScreens::registerAll(ScreenPresenter& presenter)
     presenter.addScreen<LoginView>(ScreenConstants::SCREEN_LOGIN);
     presenter.addScreen(ScreenConstants::SCREEN_EXPLANATION,
                         StandInView::factoryFor(ScreenConstants::SCREEN_EXPLANATION));
-    presenter.addScreen(ScreenConstants::SCREEN_METER, StandInView::factoryFor(ScreenConstants::SCREEN_METER));
+    presenter.addScreen<MeterView>(ScreenConstants::SCREEN_METER);
     presenter.addScreen(ScreenConstants::SCREEN_CATEGORIES,
                         StandInView::factoryFor(ScreenConstants::SCREEN_CATEGORIES));
     presenter.addScreen(ScreenConstants::SCREEN_RESULTS, StandInView::factoryFor(ScreenConstants::SCREEN_RESULTS));

@@ -11,6 +11,7 @@
 #include "app/view/general/ViewRuntime.h"
 #include "app/view/main/AppScreens.h"
 #include "app/view/navigator/NavigatorView.h"
+#include "app/view/sidemenu/SideMenuView.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/debug/DebugConsole.h"
 #include "platform/device/AppInvocation.h"
@@ -131,6 +132,10 @@ void MainView::buildUI()
     AppScreens::registerAll(*navigator);
     _navigator = addChild(std::move(navigator));
 
+    auto sideMenu = std::make_unique<SideMenuView>();
+    sideMenu->setX(static_cast<float>(Constants::stageWidth() - LayoutConstants::navBarSize()));
+    _sideMenu = addChild(std::move(sideMenu));
+
     _navigator->showScreen(std::make_shared<ScreenVO>(ScreenConstants::SCREEN_LOGIN, std::string(), false, false, true,
                                                       false, false, false));
     _initialized = true;
@@ -162,7 +167,12 @@ void MainView::toggleSideMenu(platform::Event& event)
     tweens.to(*_sideMenu, SLIDE_SECONDS,
               {platform::TweenProperty::of(*_sideMenu, "x", &platform::DisplayObject::x, &platform::DisplayObject::setX,
                                            sideMenuX)});
-    (void)RETURN_OVERLAY_DELAY_SECONDS;
+    // Never cancelled: each switch lands 2 s after its own slide began.
+    tweens.delayedCall(*this, RETURN_OVERLAY_DELAY_SECONDS, [this, open] {
+        if (_sideMenu) {
+            _sideMenu->enableReturnOverlay(open);
+        }
+    });
 }
 
 std::optional<std::int32_t> MainView::readLaunchLink(const std::string& argument)

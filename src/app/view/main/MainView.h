@@ -20,6 +20,7 @@ namespace kwibo {
 class AppContext;
 class KWTheme;
 class NavigatorView;
+class SideMenuView;
 
 // The root of the display list, for the app's whole life. It creates the
 // context with itself as the context view, loads the four folders the whole
@@ -40,7 +41,7 @@ public:
     AppContext& context() { return *_context; }
     bool initialized() const { return _initialized; }
     NavigatorView* navigator() const { return _navigator; }
-    platform::DisplayObject* sideMenu() const { return _sideMenu; }
+    SideMenuView* sideMenu() const { return _sideMenu; }
     platform::AssetManager* sharedAssets() const { return _assetManager.get(); }
     bool pushReceived() const { return _pushReceived; }
     std::int32_t childID() const { return _childID; }
@@ -64,7 +65,7 @@ private:
     std::unique_ptr<platform::AssetManager> _assetManager;
     std::unique_ptr<KWTheme> _theme;
     NavigatorView* _navigator = nullptr;
-    platform::DisplayObject* _sideMenu = nullptr;
+    SideMenuView* _sideMenu = nullptr;
     bool _initialized = false;
     bool _pushReceived = false;
     std::int32_t _childID = 0;

@@ -1,5 +1,8 @@
 #include "app/view/navigator/NavigatorView.h"
 
+#include "app/view/utils/AvatarImage.h"
+#include "app/view/utils/AvatarLoader.h"
+
 #include "app/model/children/ChildVO.h"
 #include "app/model/constants/ColorConstants.h"
 #include "app/model/constants/Constants.h"
@@ -169,7 +172,9 @@ void NavigatorView::applyTitle(const ScreenVO& screenVO)
     }
     if (const auto* child = std::get_if<std::shared_ptr<ChildVO>>(&screenVO.data); child && *child) {
         const std::string name = (*child)->firstname.value_or("");
-        if (name == _titleText) {
+        // The same child again keeps its picture; children are told apart by
+        // id, never by name.
+        if ((*child)->id == _avatarChildID && name == _titleText) {
             return;
         }
         removeAvatar();
@@ -243,6 +248,7 @@ void NavigatorView::ellipsizeTitle(const std::function<bool()>& oneLine)
 void NavigatorView::removeAvatar()
 {
     _avatarChildID = 0;
+    _avatarLoad.disconnect();
     if (_avatar != nullptr) {
         platform::DisplayObject* avatar = std::exchange(_avatar, nullptr);
         disposeChild(avatar);
@@ -251,10 +257,16 @@ void NavigatorView::removeAvatar()
 
 void NavigatorView::startAvatarLoad(const ChildVO& child)
 {
-    // The picture comes from the avatar pipeline of the side menu's cells
-    // (cache, download, decode), AVATAR_SIZE points square; it arrives
-    // through setAvatar. Until that pipeline exists the slot stays empty.
+    // The side menu's avatar pipeline (cache, download, decode), AVATAR_SIZE
+    // points square; a picture for a child the bar has left is dropped by
+    // setAvatar.
     _avatarChildID = child.id;
+    _avatarLoad.disconnect();
+    if (AvatarLoader* loader = AvatarLoader::current()) {
+        const std::int32_t id = child.id;
+        _avatarLoad = loader->load(
+            id, AVATAR_SIZE, [this, id](std::unique_ptr<AvatarImage> picture) { setAvatar(id, std::move(picture)); });
+    }
 }
 
 void NavigatorView::setAvatar(std::int32_t childID, std::unique_ptr<platform::DisplayObject> picture)

@@ -95,6 +95,7 @@ private:
     bool _barShown = false;
     platform::TweenHandle _pulse;
     platform::ScopedConnection _keyDown;
+    platform::ScopedConnection _avatarLoad;
 };
 
 } // namespace kwibo

@@ -123,7 +123,10 @@ TEST(LoginMediatorTest, TypedLoginStoresTheCredentialsChecksTheVersionAndOpensTh
             EXPECT_EQ(world.count(EventConstants::CHANGE_SCREEN), 1u); // only the first login screen
             world.web().replyVersion(ScriptedWebService::success());
         }
-        EXPECT_EQ(world.web().calls, (std::vector<std::string>{"login  ouder /geh;eim&", "versionCheck 2.3.4 ios"}));
+        // The meter screen that follows asks for the children on its own.
+        ASSERT_GE(world.web().calls.size(), 2u);
+        EXPECT_EQ(std::vector<std::string>(world.web().calls.begin(), world.web().calls.begin() + 2),
+                  (std::vector<std::string>{"login  ouder /geh;eim&", "versionCheck 2.3.4 ios"}));
         EXPECT_EQ(Utils::loadEncryptedString(StoreKeyConstants::USERNAME), " ouder ");
         EXPECT_EQ(Utils::loadEncryptedString(StoreKeyConstants::PASSWORD), "geh;eim&");
         EXPECT_FALSE(Utils::loadEncryptedBoolean(StoreKeyConstants::EXPLICIT_LOGOUT));

@@ -98,7 +98,10 @@ TEST_F(LoginServerTest, AWrongPasswordShowsTheServersMessageAndTheRightOneOpensT
             versionFields = request.formFields();
         }
     }
-    EXPECT_EQ(paths, (std::vector<std::string>{"/login", "/login", "/ordavel/version"}));
+    // The meter screen that follows may already have asked for the children.
+    ASSERT_GE(paths.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(paths.begin(), paths.begin() + 3),
+              (std::vector<std::string>{"/login", "/login", "/ordavel/version"}));
     EXPECT_EQ(versionFields,
               (std::vector<std::pair<std::string, std::string>>{{"version", "2.3.4"}, {"platform", "ios"}}));
 }

@@ -182,9 +182,12 @@ TEST_F(NavigatorTest, TheBackKeyGoesBackThroughTheBusExceptOnTheRootOfTheStack)
     takeHeard();
     // Consumed: the system's own handling is prevented.
     EXPECT_FALSE(shell_.harness().keyDown(platform::KeyboardEvent::kBack));
+    // Without an active child the meter screen under it opens the side menu again.
     const auto heard = takeHeard();
-    ASSERT_EQ(heard.size(), 1u);
+    ASSERT_EQ(heard.size(), 2u);
     EXPECT_EQ(heard[0].type, EventConstants::BACK_SCREEN);
+    EXPECT_EQ(heard[1].type, EventConstants::TOGGLE_SIDE_MENU);
+    EXPECT_EQ(heard[1].flag, std::optional<bool>(true));
     shell_.settle();
     EXPECT_EQ(nav().currentScreenVO()->id, "METER");
     EXPECT_EQ(titleText(), "METER");
@@ -227,8 +230,9 @@ TEST_F(NavigatorTest, TheRewardButtonOpensTheCouponScreen)
 TEST_F(NavigatorTest, TheTipsButtonTogglesTheCurrentScreensTips)
 {
     meter(Data(anna_));
+    go(std::make_shared<ScreenVO>("ADD_CHILD", std::string("My children"), true, true, false, false, false, true));
     ScreenView* screen = nav().currentScreen();
-    // A stand-in has no tips: nothing shows.
+    // A placeholder has no tips: nothing shows.
     nav().tipsButton()->dispatchEvent(platform::Event(platform::EventType::Triggered));
     EXPECT_FALSE(screen->tipsShowing());
 
@@ -310,9 +314,13 @@ TEST_F(NavigatorTest, TheAvatarSlotShowsOnlyThePictureOfTheChildInTheBar)
     EXPECT_FLOAT_EQ(nav().avatar()->x(), 50.0f);
     EXPECT_FLOAT_EQ(nav().avatar()->y(), 5.0f);
 
-    // Same first name: nothing changes, the picture stays.
-    go(std::make_shared<ScreenVO>("CATEGORIES", Data(child(11, "Anna")), true, true, false));
+    // The same child again: the picture stays.
+    go(std::make_shared<ScreenVO>("CATEGORIES", Data(anna_), true, true, false));
     EXPECT_NE(nav().avatar(), nullptr);
+    // Another child of the same first name gets a picture of her own.
+    go(std::make_shared<ScreenVO>("RESULTS", Data(child(11, "Anna")), true, true, false));
+    EXPECT_EQ(nav().avatar(), nullptr);
+    EXPECT_EQ(nav().avatarChildID(), 11);
     // A text title empties the slot.
     go(std::make_shared<ScreenVO>("COUPON_CREATE", std::string("Encourage"), true, true, false, true, false, true));
     EXPECT_EQ(nav().avatar(), nullptr);

@@ -1,0 +1,257 @@
+// The headless tour: the real app (entry class, frame loop, HTTP client,
+// store, screens) against the demo web API on a loopback HTTPS server,
+// driven by touches at stage points, typed text and the back key, with a
+// screenshot of every step at three phone sizes. It fails on an error line,
+// on a step that never comes about (a hang), and, in the sanitizer build,
+// on any report of the sanitizers.
+//
+//   kwibo_tour [OUTPUT_DIR]     (default: build/screens/tour)
+#include "app/KwiboOrdavel.h"
+#include "app/model/constants/ScreenMetrics.h"
+#include "app/theme/KWButton.h"
+#include "app/theme/KWButtonNavigation.h"
+#include "app/theme/KWTextInput.h"
+#include "app/view/general/ScreenView.h"
+#include "app/view/login/LoginView.h"
+#include "app/view/main/MainView.h"
+#include "app/view/navigator/NavigatorView.h"
+#include "app/view/sidemenu/ChildCell.h"
+#include "app/view/sidemenu/IconCell.h"
+#include "app/view/sidemenu/SideMenuView.h"
+#include "demo/CouponLog.h"
+#include "demo/DemoCertificates.h"
+#include "demo/DemoFamily.h"
+#include "demo/DemoWebApi.h"
+#include "harness/HeadlessHarness.h"
+#include "loopback/TempDirectory.h"
+#include "platform/debug/DebugConsole.h"
+#include "platform/display/KeyboardEvent.h"
+#include "platform/display/Stage.h"
+#include "platform/runtime/Runtime.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace kwibo;
+namespace fs = std::filesystem;
+
+struct TourFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+bool isErrorLine(std::string line)
+{
+    std::transform(line.begin(), line.end(), line.begin(), [](unsigned char c) { return std::tolower(c); });
+    return line.find("error") != std::string::npos || line.find("exception") != std::string::npos;
+}
+
+class Tour {
+public:
+    Tour(int width, int height, fs::path out) : width_(width), height_(height), out_(std::move(out))
+    {
+        certs_ = std::make_unique<demo::DemoCertificates>(state_.path() / "demo");
+        api_ = std::make_unique<demo::DemoWebApi>(certs_->serverCertFile(), certs_->serverKeyFile(), 0,
+                                                  demo::DemoFamily::standard(), coupons_, demo::DemoWebApi::Settings{});
+        const auto metrics = ScreenMetrics::compute(width, height);
+        platform::HeadlessHarness::Options o;
+        o.pixelWidth = width;
+        o.pixelHeight = height;
+        o.contentScale = static_cast<float>(metrics->stageScaleFactor);
+        o.assetScale = static_cast<float>(metrics->contentScaleFactor);
+        o.start = false;
+        o.runtime.apiUrl = api_->server().url("/");
+        o.runtime.caFile = certs_->caFile();
+        o.runtime.storageDirectory = state_.path() / "storage";
+        harness_ = std::make_unique<platform::HeadlessHarness>(o);
+        app_ = std::make_unique<KwiboOrdavel>(harness_->runtime());
+    }
+    ~Tour()
+    {
+        app_.reset();
+        harness_.reset();
+    }
+
+    void run()
+    {
+        const auto& parent = api_->family().parent();
+        harness_->step(0.0);
+        shot("01-splash");
+        harness_->advance(0.25);
+        shot("02-splash-hiding");
+
+        until("the login screen", [&] { return idleOn("LOGIN") && login() && login()->loginButton(); });
+        harness_->advance(0.6);
+        shot("03-login");
+
+        typeInto(login()->usernameField(), parent.username);
+        typeInto(login()->passwordField(), "not-the-password");
+        tapOn(*login()->loginButton());
+        until("the wrong-password alert", [&] { return login()->isAlertShowing(); });
+        harness_->advance(0.4);
+        shot("04-wrong-password");
+        harness_->advance(2.5);
+
+        clear(login()->passwordField());
+        typeInto(login()->passwordField(), parent.password);
+        tapOn(*login()->loginButton());
+        until("the meter screen with the side menu open",
+              [&] { return idleOn("METER") && main()->sideMenu()->x() == 0.0f && !childCells().empty(); });
+        harness_->advance(0.5);
+        shot("05-meter-side-menu");
+
+        ChildCell* child = childCells().back();
+        const int childID = child->userID();
+        tapOn(*child);
+        until("the child's meter with the avatar in the bar", [&] {
+            return idleOn("METER") && main()->navigator()->x() == 0.0f && navigator()->avatar() != nullptr &&
+                   navigator()->avatarChildID() == childID;
+        });
+        harness_->advance(3.5);
+        shot("06-child-picked");
+
+        openSideMenuAndTap(13);
+        until("settings", [&] { return idleOn("SETTINGS"); });
+        shot("07-settings");
+        harness_->keyDown(platform::KeyboardEvent::kBack);
+        until("back on the meter", [&] { return idleOn("METER"); });
+        shot("08-back-key");
+
+        openSideMenuAndTap(14);
+        until("about", [&] { return idleOn("EXPLANATION"); });
+        shot("09-about");
+        harness_->keyDown(platform::KeyboardEvent::kBack);
+        until("back on the meter", [&] { return idleOn("METER"); });
+
+        openSideMenuAndTap(15);
+        until("the login screen after logout",
+              [&] { return idleOn("LOGIN") && login() && main()->sideMenu()->x() > 0.0f; });
+        harness_->advance(0.6);
+        shot("10-logged-out");
+    }
+
+private:
+    MainView* main() const { return app_->mainView(); }
+    NavigatorView* navigator() const { return main() ? main()->navigator() : nullptr; }
+    LoginView* login() const { return navigator() ? dynamic_cast<LoginView*>(navigator()->currentScreen()) : nullptr; }
+
+    bool idleOn(const std::string& id) const
+    {
+        return navigator() && navigator()->isIdle() && navigator()->currentScreenVO() &&
+               navigator()->currentScreenVO()->id == id && navigator()->currentScreen() &&
+               !navigator()->currentScreen()->isLoaderShowing();
+    }
+
+    std::vector<ChildCell*> childCells() { return harness_->findAll<ChildCell>(); }
+
+    void until(const std::string& what, const std::function<bool()>& done)
+    {
+        if (!harness_->runUntil(done, std::chrono::seconds(20))) {
+            shot("failed-waiting");
+            throw TourFailure("never came: " + what);
+        }
+    }
+
+    platform::Point centre(platform::DisplayObject& object)
+    {
+        const platform::Rectangle r = object.getBounds(&harness_->stage());
+        return {r.x + r.width / 2.0f, r.y + r.height / 2.0f};
+    }
+    void tapOn(platform::DisplayObject& object)
+    {
+        const platform::Point p = centre(object);
+        harness_->tap(p.x, p.y);
+        harness_->step();
+    }
+    void typeInto(KWTextInput* field, const std::string& text)
+    {
+        if (!field) {
+            throw TourFailure("no text field to type into");
+        }
+        tapOn(*field);
+        harness_->typeText(text);
+        harness_->step();
+    }
+    void clear(KWTextInput* field)
+    {
+        tapOn(*field);
+        for (std::size_t i = field->text().size(); i > 0; --i) {
+            harness_->pressKey(SDLK_BACKSPACE);
+        }
+        harness_->step();
+    }
+    void openSideMenuAndTap(int rowID)
+    {
+        tapOn(*navigator()->sideMenuButton());
+        until("the side menu open", [&] { return main()->sideMenu()->x() == 0.0f && navigator()->isIdle(); });
+        harness_->advance(0.1);
+        for (IconCell* cell : harness_->findAll<IconCell>()) {
+            if (cell->id() == rowID) {
+                tapOn(*cell);
+                return;
+            }
+        }
+        throw TourFailure("no side-menu row " + std::to_string(rowID));
+    }
+
+    void shot(const std::string& name)
+    {
+        harness_->renderNow();
+        const fs::path dir = out_ / (std::to_string(width_) + "x" + std::to_string(height_));
+        fs::create_directories(dir);
+        if (!harness_->savePng((dir / (name + ".png")).string())) {
+            throw TourFailure("cannot write " + (dir / (name + ".png")).string());
+        }
+    }
+
+    int width_;
+    int height_;
+    fs::path out_;
+    loopback::TempDirectory state_;
+    demo::CouponLog coupons_;
+    std::unique_ptr<demo::DemoCertificates> certs_;
+    std::unique_ptr<demo::DemoWebApi> api_;
+    std::unique_ptr<platform::HeadlessHarness> harness_;
+    std::unique_ptr<KwiboOrdavel> app_;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const fs::path out = argc > 1 ? fs::path(argv[1]) : fs::path("build/screens/tour");
+    std::vector<std::string> errors;
+    platform::DebugConsole::setSink([&errors](std::string_view line) {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+        if (isErrorLine(std::string(line))) {
+            errors.emplace_back(line);
+        }
+    });
+    int status = 0;
+    for (const auto& [w, h] : {std::pair{640, 1136}, std::pair{1080, 1920}, std::pair{320, 480}}) {
+        try {
+            Tour tour(w, h, out);
+            tour.run();
+            std::printf("tour %dx%d: every step done\n", w, h);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "tour %dx%d FAILED: %s\n", w, h, e.what());
+            status = 1;
+        }
+    }
+    platform::DebugConsole::setSink({});
+    for (const auto& line : errors) {
+        std::fprintf(stderr, "tour: error line: %s\n", line.c_str());
+        status = 1;
+    }
+    std::printf("tour: screenshots in %s\n", out.string().c_str());
+    return status;
+}
