@@ -1,10 +1,9 @@
 #pragma once
 
 #include "app/view/general/ScreenView.h"
-#include "platform/extensions/ExtensionValue.h"
 
+#include <cstdint>
 #include <string>
-#include <vector>
 
 namespace kwibo::platform {
 class ScrollContainer;
@@ -30,13 +29,9 @@ public:
     // The parent's account id in decimal: turns the switch on when the
     // device reports the parent's channel. Only ever turns it on.
     void updateRegisteredChannels(std::string channel);
-    // "user_" followed by the account id; empty without an account id.
-    std::string pushChannel() const;
-
-    // The channel names in what the extension reports: a JSON text of an
-    // array of names, or a list of texts. Nothing, an empty text, anything
-    // else, and entries that are not texts give no names.
-    static std::vector<std::string> channelNames(const platform::ExtensionValue& reply);
+    // The account id given, or 0 for none (nothing given, or not a decimal
+    // id): then no channel is read or registered.
+    std::int32_t accountID() const;
 
     void dispose() override;
 

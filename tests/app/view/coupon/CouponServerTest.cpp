@@ -98,7 +98,9 @@ TEST_F(CouponServerTest, TheTypedCouponArrivesWithItsThreeFieldsAndIsThanked)
 
     ASSERT_TRUE(world_.harness().runUntil([&] { return view->isAlertShowing(); }));
     EXPECT_FALSE(view->isLoaderShowing());
-    EXPECT_EQ(world_.harness().findFirst<Alert>()->text(), "Sent to Anna");
+    // The meter screen has loaded the server's children list meanwhile:
+    // child 7 is Sam there.
+    EXPECT_EQ(world_.harness().findFirst<Alert>()->text(), "Sent to Sam");
     EXPECT_EQ(rewardsArrived(), (std::vector<Fields>{{{"themeId", "b"},
                                                       {"message", "Brawo, Zo\xC3\xAB! \xF0\x9F\x9A\x80 & 100% = ok"},
                                                       {"reward", "Ice cream "}}}));

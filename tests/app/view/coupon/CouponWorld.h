@@ -166,6 +166,8 @@ public:
         if (firstRunTipSeen) {
             Utils::saveEncryptedBoolean(StoreKeyConstants::FIRST_RUN_COUPON, true);
         }
+        // The meter screen below keeps its own tips to itself.
+        Utils::saveEncryptedBoolean(StoreKeyConstants::FIRST_RUN_METER, true);
         _shell.changeScreen(std::make_shared<ScreenVO>(ScreenConstants::SCREEN_METER, ScreenVO::Data(CHILD_ID), false,
                                                        true, true, true, true, true));
         settle();

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -100,12 +102,19 @@ protected:
         return *shell_;
     }
 
-    // The side menu's descriptor, as its settings row sends it.
-    SettingsView* openSettings()
+    // Over a screen that leaves the push service alone (the meter screen
+    // registers on its own), with the side menu's descriptor, as its
+    // settings row sends it. The native calls are counted from here.
+    SettingsView* openSettings(const char* below = ScreenConstants::SCREEN_ADD_CHILD)
     {
-        shell_->changeScreen(std::make_shared<ScreenVO>(ScreenConstants::SCREEN_METER, std::string("METER"), false,
-                                                        true, true, true, false, false));
+        shell_->changeScreen(
+            std::make_shared<ScreenVO>(below, std::string("Below"), false, true, true, true, false, false));
         shell_->settle();
+        return openOnTop();
+    }
+    SettingsView* openOnTop()
+    {
+        _callsBefore = install_.made.empty() ? 0 : install_.made.back()->calls.size();
         shell_->changeScreen(std::make_shared<ScreenVO>(ScreenConstants::SCREEN_SETTINGS, std::string("Settings"), true,
                                                         true, false, false, false, false));
         shell_->settle();
@@ -132,15 +141,22 @@ protected:
         }
         return Utils::loadEncryptedBoolean(StoreKeyConstants::DISABLE_PUSH_FORCED);
     }
+    // Since the settings screen was last asked for.
     std::vector<std::string> nativeCalls()
     {
-        return install_.made.empty() ? std::vector<std::string>{} : describe(install_.made.back()->calls);
+        if (install_.made.empty()) {
+            return {};
+        }
+        const auto& calls = install_.made.back()->calls;
+        const auto from = std::min(_callsBefore, calls.size());
+        return describe({calls.begin() + static_cast<std::ptrdiff_t>(from), calls.end()});
     }
 
     FakeInstall install_{PushNotification::EXTENSION_ID};
     std::vector<std::string> channels_;
     std::optional<ExtensionValue> reply_;
     std::optional<testing::NavigatorShell> shell_;
+    std::size_t _callsBefore = 0;
 };
 
 TEST_F(SettingsTest, OneRowOfTitleSwitchAndDividerBelowTheBar)
@@ -204,15 +220,19 @@ TEST_F(SettingsTest, SwitchingOnRegistersTheChannelWithTheStoredMarketsKeys)
 {
     struct Row {
         const char* market;
-        std::string applicationID;
-        std::string clientKey;
+        // Empty: nothing is registered.
+        std::string registration;
     };
+    const std::string us = std::string("registerPush user_42 ") + Constants::PARSE_APPLICATION_ID_PRODUCTION_US + " " +
+                           Constants::PARSE_CLIENT_KEY_PRODUCTION_US;
     const std::vector<Row> rows = {
-        {"nl", Constants::PARSE_APPLICATION_ID_PRODUCTION_NL, Constants::PARSE_CLIENT_KEY_PRODUCTION_NL},
-        {"us", Constants::PARSE_APPLICATION_ID_PRODUCTION_US, Constants::PARSE_CLIENT_KEY_PRODUCTION_US},
-        // No push service of its own: sent all the same, with empty keys.
-        {"pl", "", ""},
-        {"de", Constants::PARSE_APPLICATION_ID_PRODUCTION_US, Constants::PARSE_CLIENT_KEY_PRODUCTION_US},
+        {"nl", std::string("registerPush user_42 ") + Constants::PARSE_APPLICATION_ID_PRODUCTION_NL + " " +
+                   Constants::PARSE_CLIENT_KEY_PRODUCTION_NL},
+        {"us", us},
+        {"de", us},
+        // No keys of its own: the service could not take it, as on the
+        // meter screen; the choice is stored all the same.
+        {"pl", ""},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.market);
@@ -225,10 +245,12 @@ TEST_F(SettingsTest, SwitchingOnRegistersTheChannelWithTheStoredMarketsKeys)
         tapSwitch(*view);
         EXPECT_TRUE(isOn(*view));
         EXPECT_EQ(storedChoice(), false);
-        // Registered at once, without asking the device first.
-        EXPECT_EQ(nativeCalls(),
-                  (std::vector<std::string>{"getSubscribedChannels",
-                                            "registerPush user_42 " + row.applicationID + " " + row.clientKey}));
+        // At once, without asking the device first.
+        std::vector<std::string> expected{"getSubscribedChannels"};
+        if (!row.registration.empty()) {
+            expected.push_back(row.registration);
+        }
+        EXPECT_EQ(nativeCalls(), expected);
     }
 }
 
@@ -247,7 +269,7 @@ TEST_F(SettingsTest, SwitchingOffDropsEverySubscriptionAndTheNextVisitReadsTheDe
     EXPECT_TRUE(channels_.empty());
 
     back();
-    view = openSettings();
+    view = openOnTop();
     ASSERT_NE(view, nullptr);
     EXPECT_FALSE(isOn(*view));
     tapSwitch(*view);
@@ -275,7 +297,7 @@ TEST_F(SettingsTest, OnADeviceWithoutPushTheSwitchStartsOffAndOnlyStoresTheChoic
     // No native half was ever asked for.
     EXPECT_TRUE(install_.made.empty());
     back();
-    EXPECT_EQ(shell_->navigator().currentScreenVO()->id, ScreenConstants::SCREEN_METER);
+    EXPECT_EQ(shell_->navigator().currentScreenVO()->id, ScreenConstants::SCREEN_ADD_CHILD);
 }
 
 TEST_F(SettingsTest, WithoutAnAccountIdNoChannelIsReadOrRegistered)
@@ -287,11 +309,35 @@ TEST_F(SettingsTest, WithoutAnAccountIdNoChannelIsReadOrRegistered)
         SettingsView* view = openSettings();
         ASSERT_NE(view, nullptr);
         EXPECT_FALSE(isOn(*view));
-        EXPECT_EQ(view->pushChannel(), "");
+        EXPECT_EQ(view->accountID(), 0);
         tapSwitch(*view);
         EXPECT_EQ(storedChoice(), false);
         EXPECT_EQ(nativeCalls(), std::vector<std::string>{});
     }
+}
+
+TEST_F(SettingsTest, TheMeterScreenRegistersOnlyWhileTheSwitchIsOn)
+{
+    app();
+    // The meter screen registers the channel by itself at first.
+    SettingsView* view = openSettings(ScreenConstants::SCREEN_METER);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(channels_, std::vector<std::string>{"user_42"});
+    EXPECT_TRUE(isOn(*view));
+
+    tapSwitch(*view);
+    EXPECT_TRUE(channels_.empty());
+    // A new meter screen now leaves the device alone.
+    shell_->changeScreen(std::make_shared<ScreenVO>(ScreenConstants::SCREEN_METER, std::string("METER"), false, true,
+                                                    true, true, false, false));
+    shell_->settle();
+    EXPECT_TRUE(channels_.empty());
+
+    view = openOnTop();
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(isOn(*view));
+    tapSwitch(*view);
+    EXPECT_EQ(channels_, std::vector<std::string>{"user_42"});
 }
 
 TEST_F(SettingsTest, TheRowTellsOfTapsOnlyWithTheNewStateAndItsId)
