@@ -1,38 +1,50 @@
 // The headless tour: the real app (entry class, frame loop, HTTP client,
 // store, screens) against the demo web API on a loopback HTTPS server,
-// driven by touches at stage points, typed text and the back key, with a
-// screenshot of every step at three phone sizes. It fails on an error line,
-// on a step that never comes about (a hang), and, in the sanitizer build,
-// on any report of the sanitizers.
+// driven by touches at stage points, typed text and the back key (a coupon
+// typed and sent, its rating question answered, the push switch turned on),
+// with a screenshot of every step at three phone sizes. It fails on an
+// error line, on a step that never comes about (a hang), and, in the
+// sanitizer build, on any report of the sanitizers.
 //
 //   kwibo_tour [OUTPUT_DIR]     (default: build/screens/tour)
 #include "app/KwiboOrdavel.h"
 #include "app/model/constants/ScreenMetrics.h"
+#include "app/model/constants/StoreKeyConstants.h"
 #include "app/theme/KWButton.h"
+#include "app/theme/KWButtonDialog.h"
 #include "app/theme/KWButtonNavigation.h"
 #include "app/theme/KWTextInput.h"
 #include "app/view/categories/CategoriesView.h"
 #include "app/view/categories/CategoryComplexCell.h"
+#include "app/view/components/Dialog.h"
+#include "app/view/components/DialogRating.h"
 #include "app/view/components/Meter.h"
 #include "app/view/components/Tip.h"
+#include "app/view/coupon/CouponCreateView.h"
 #include "app/view/general/ScreenView.h"
 #include "app/view/login/LoginView.h"
 #include "app/view/main/MainView.h"
 #include "app/view/meter/MeterView.h"
 #include "app/view/navigator/NavigatorView.h"
+#include "app/view/settings/SettingsView.h"
+#include "app/view/settings/ToggleSwitchCell.h"
 #include "app/view/sidemenu/ChildCell.h"
 #include "app/view/sidemenu/IconCell.h"
 #include "app/view/sidemenu/SideMenuView.h"
+#include "app/view/utils/Utils.h"
 #include "demo/CouponLog.h"
 #include "demo/DemoCertificates.h"
 #include "demo/DemoFamily.h"
 #include "demo/DemoWebApi.h"
 #include "harness/HeadlessHarness.h"
 #include "loopback/TempDirectory.h"
+#include "platform/controls/Check.h"
 #include "platform/debug/DebugConsole.h"
 #include "platform/display/Button.h"
 #include "platform/display/KeyboardEvent.h"
 #include "platform/display/Stage.h"
+#include "platform/input/PickerList.h"
+#include "platform/input/PickerListItemRenderer.h"
 #include "platform/runtime/Runtime.h"
 
 #include <algorithm>
@@ -148,16 +160,29 @@ public:
         harness_->advance(0.5);
         shot("06e-back-to-meter");
 
+        sendCoupon(childID);
+
         openSideMenuAndTap(13);
         until("settings", [&] { return idleOn("SETTINGS"); });
-        shot("07-settings");
+        shot("13-settings");
+        auto* settings = dynamic_cast<SettingsView*>(navigator()->currentScreen());
+        if (!settings || !settings->pushMessagesCell()) {
+            throw TourFailure("no push switch on the settings screen");
+        }
+        tapOn(*settings->pushMessagesCell()->check());
+        // No push service on the desktop: only the choice is stored.
+        if (!settings->pushMessagesCell()->isChecked() ||
+            Utils::loadEncryptedBoolean(StoreKeyConstants::DISABLE_PUSH_FORCED)) {
+            throw TourFailure("the push switch did not turn on");
+        }
+        shot("14-settings-switched-on");
         harness_->keyDown(platform::KeyboardEvent::kBack);
         until("back on the meter", [&] { return idleOn("METER"); });
-        shot("08-back-key");
+        shot("15-back-key");
 
         openSideMenuAndTap(14);
         until("about", [&] { return idleOn("EXPLANATION"); });
-        shot("09-about");
+        shot("16-about");
         harness_->keyDown(platform::KeyboardEvent::kBack);
         until("back on the meter", [&] { return idleOn("METER"); });
 
@@ -165,13 +190,82 @@ public:
         until("the login screen after logout",
               [&] { return idleOn("LOGIN") && login() && main()->sideMenu()->x() > 0.0f; });
         harness_->advance(0.6);
-        shot("10-logged-out");
+        shot("17-logged-out");
+    }
+
+    // From the bar's reward button: a theme, a reward from the open list and
+    // a typed message, sent and checked against what the server recorded;
+    // then the rating question answered with no.
+    void sendCoupon(int childID)
+    {
+        tapOn(*navigator()->rewardButton());
+        until("the coupon screen", [&] { return idleOn("COUPON_CREATE") && coupon() && coupon()->tipsShowing(); });
+        harness_->advance(0.6);
+        shot("07-coupon-first-visit");
+        // The first-run tip goes with a tap (the meter screen's own stay on
+        // that screen, out of sight).
+        CouponCreateView* view = coupon();
+        for (Tip* tip : harness_->findAll<Tip>()) {
+            if (tip->parent() == view) {
+                tapOn(*tip);
+            }
+        }
+        until("the tip gone", [&] { return coupon() == view && !view->tipsShowing(); });
+
+        tapOn(*view->themeButton(1));
+        tapOn(view->list()->button());
+        until("the reward list open", [&] { return view->list()->isOpen(); });
+        harness_->advance(0.1);
+        shot("08-coupon-rewards");
+        const int reward = 4;
+        platform::PickerListItemRenderer* row = nullptr;
+        for (platform::PickerListItemRenderer* each : harness_->findAll<platform::PickerListItemRenderer>()) {
+            row = each->index() == reward ? each : row;
+        }
+        if (!row) {
+            throw TourFailure("no reward row " + std::to_string(reward));
+        }
+        tapOn(*row);
+        until("the reward chosen", [&] { return !view->list()->isOpen() && view->list()->selectedIndex() == reward; });
+        const std::string message = "Zo trots op jou! Veel liefs, Zoë";
+        typeInto(view->messageTextInput(), message);
+        shot("09-coupon-typed");
+
+        tapOn(*view->sendButton());
+        until("the send dialog", [&] { return view->dialog() && view->dialog()->isBuilt(); });
+        harness_->advance(0.1);
+        shot("10-coupon-send");
+        tapOn(*view->dialog()->okButton());
+        until("the sent alert", [&] { return view->isAlertShowing() && !view->isLoaderShowing(); });
+        harness_->advance(0.4);
+        shot("11-coupon-sent");
+
+        const auto arrived = coupons_.coupons();
+        const std::string rewardText = view->list()->itemLabel(reward);
+        if (arrived.size() != 1 || arrived[0].childID != childID || arrived[0].themeID != "b" ||
+            arrived[0].message != message || arrived[0].rewardText != rewardText) {
+            throw TourFailure("the demo server did not record the coupon as it was sent");
+        }
+
+        until("the rating question", [&] { return view->rating() && view->rating()->isBuilt(); });
+        harness_->advance(0.1);
+        shot("12-rating");
+        // No, thanks: asked never again, and no browser opened.
+        tapOn(*view->rating()->cancelButton());
+        until("back on the meter after the coupon", [&] { return idleOn("METER"); });
+        if (!Utils::loadEncryptedBoolean(StoreKeyConstants::RATING)) {
+            throw TourFailure("the rating answer was not stored");
+        }
     }
 
 private:
     MainView* main() const { return app_->mainView(); }
     NavigatorView* navigator() const { return main() ? main()->navigator() : nullptr; }
     LoginView* login() const { return navigator() ? dynamic_cast<LoginView*>(navigator()->currentScreen()) : nullptr; }
+    CouponCreateView* coupon() const
+    {
+        return navigator() ? dynamic_cast<CouponCreateView*>(navigator()->currentScreen()) : nullptr;
+    }
 
     bool idleOn(const std::string& id) const
     {

@@ -18,11 +18,13 @@
 #include "app/model/versioncheck/VersionCheckModel.h"
 #include "app/view/addchild/AddChildMediator.h"
 #include "app/view/categories/CategoriesMediator.h"
+#include "app/view/coupon/CouponCreateMediator.h"
 #include "app/view/login/LoginMediator.h"
 #include "app/view/meter/MeterMediator.h"
 #include "app/view/mysubscriptions/MySubscriptionsMediator.h"
 #include "app/view/navigator/NavigatorMediator.h"
 #include "app/view/results/ResultsMediator.h"
+#include "app/view/settings/SettingsMediator.h"
 #include "app/view/sidemenu/SideMenuMediator.h"
 #include "app/view/standin/StandInMediator.h"
 
@@ -54,6 +56,8 @@ void AppContext::startup()
     mediatorMap().mapView<ResultsView, ResultsMediator>();
     mediatorMap().mapView<AddChildView, AddChildMediator>();
     mediatorMap().mapView<MySubscriptionsView, MySubscriptionsMediator>();
+    mediatorMap().mapView<SettingsView, SettingsMediator>();
+    mediatorMap().mapView<CouponCreateView, CouponCreateMediator>();
     mediatorMap().mapView<StandInView, StandInMediator>();
 
     commandMap().mapEvent<LoginCommand>(EventConstants::LOGIN);

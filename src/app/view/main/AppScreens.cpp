@@ -3,11 +3,13 @@
 #include "app/model/constants/ScreenConstants.h"
 #include "app/view/addchild/AddChildView.h"
 #include "app/view/categories/CategoriesView.h"
+#include "app/view/coupon/CouponCreateView.h"
 #include "app/view/general/ScreenPresenter.h"
 #include "app/view/login/LoginView.h"
 #include "app/view/meter/MeterView.h"
 #include "app/view/mysubscriptions/MySubscriptionsView.h"
 #include "app/view/results/ResultsView.h"
+#include "app/view/settings/SettingsView.h"
 #include "app/view/standin/StandInView.h"
 
 namespace kwibo {
@@ -24,11 +26,10 @@ void AppScreens::registerAll(ScreenPresenter& presenter)
                         StandInView::factoryFor(ScreenConstants::SCREEN_RESULT_DETAILS));
     presenter.addScreen<AddChildView>(ScreenConstants::SCREEN_ADD_CHILD);
     presenter.addScreen<MySubscriptionsView>(ScreenConstants::SCREEN_MY_SUBSCRIPTIONS);
-    presenter.addScreen(ScreenConstants::SCREEN_SETTINGS, StandInView::factoryFor(ScreenConstants::SCREEN_SETTINGS));
+    presenter.addScreen<SettingsView>(ScreenConstants::SCREEN_SETTINGS);
     presenter.addScreen(ScreenConstants::SCREEN_FORGOT_PASSWORD,
                         StandInView::factoryFor(ScreenConstants::SCREEN_FORGOT_PASSWORD));
-    presenter.addScreen(ScreenConstants::SCREEN_COUPON_CREATE,
-                        StandInView::factoryFor(ScreenConstants::SCREEN_COUPON_CREATE));
+    presenter.addScreen<CouponCreateView>(ScreenConstants::SCREEN_COUPON_CREATE);
 }
 
 } // namespace kwibo

@@ -4,11 +4,11 @@
 #include "app/theme/KWButtonNavigation.h"
 #include "app/theme/KWLabel.h"
 #include "app/view/addchild/AddChildView.h"
+#include "app/view/coupon/CouponCreateView.h"
 #include "app/view/general/ScreenView.h"
 #include "app/view/locale/Globals.h"
 #include "app/view/mysubscriptions/MySubscriptionsView.h"
 #include "app/view/navigator/NavigatorShell.h"
-#include "app/view/standin/StandInView.h"
 #include "platform/controls/TextRenderer.h"
 #include "platform/display/Button.h"
 #include "platform/display/KeyboardEvent.h"
@@ -222,10 +222,9 @@ TEST_F(NavigatorTest, TheRewardButtonOpensTheCouponScreen)
     EXPECT_TRUE(shown->backEnabled && shown->navEnabled && !shown->firstInStack && shown->sideMenuEnabled &&
                 !shown->rewardEnabled && shown->tipsEnabled);
     EXPECT_EQ(titleText(), "ENCOURAGE");
-    auto* standIn = dynamic_cast<StandInView*>(nav().currentScreen());
-    ASSERT_NE(standIn, nullptr);
-    EXPECT_EQ(standIn->caption()->text(), "COUPON_CREATE");
-    EXPECT_FLOAT_EQ(standIn->y(), 50.0f);
+    auto* coupon = dynamic_cast<CouponCreateView*>(nav().currentScreen());
+    ASSERT_NE(coupon, nullptr);
+    EXPECT_FLOAT_EQ(coupon->y(), 50.0f);
 }
 
 TEST_F(NavigatorTest, TheTipsButtonTogglesTheCurrentScreensTips)
