@@ -6,7 +6,8 @@
 // error line, on a step that never comes about (a hang), and, in the
 // sanitizer build, on any report of the sanitizers.
 //
-//   kwibo_tour [OUTPUT_DIR]     (default: build/screens/tour)
+//   kwibo_tour [OUTPUT_DIR [WIDTHxHEIGHT...]]
+//   (default: build/screens/tour, at 640x1136, 1080x1920 and 320x480)
 #include "app/KwiboOrdavel.h"
 #include "app/model/constants/ScreenMetrics.h"
 #include "app/model/constants/StoreKeyConstants.h"
@@ -393,7 +394,20 @@ int main(int argc, char** argv)
         }
     });
     int status = 0;
-    for (const auto& [w, h] : {std::pair{640, 1136}, std::pair{1080, 1920}, std::pair{320, 480}}) {
+    std::vector<std::pair<int, int>> sizes{{640, 1136}, {1080, 1920}, {320, 480}};
+    if (argc > 2) {
+        sizes.clear();
+        for (int i = 2; i < argc; ++i) {
+            int w = 0;
+            int h = 0;
+            if (std::sscanf(argv[i], "%dx%d", &w, &h) != 2 || w < 320 || h < 320) {
+                std::fprintf(stderr, "kwibo_tour: a size is WIDTHxHEIGHT, at least 320x320 (got %s)\n", argv[i]);
+                return 2;
+            }
+            sizes.emplace_back(w, h);
+        }
+    }
+    for (const auto& [w, h] : sizes) {
         try {
             Tour tour(w, h, out);
             tour.run();
