@@ -219,6 +219,9 @@ void CouponCreateView::handlePreviewTouch(platform::Event& event, std::size_t th
 
 void CouponCreateView::handleKeyDown()
 {
+    if (_messageTextInput == nullptr || _counterLabel == nullptr) {
+        return;
+    }
     // UTF-16 units, as the input's limit counts them.
     const auto used = static_cast<long long>(platform::Utf16::length(_messageTextInput->text()));
     _counterLabel->setText(std::to_string(std::max(0LL, MESSAGE_MAX_CHARS - used)));

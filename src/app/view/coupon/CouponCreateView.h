@@ -2,6 +2,7 @@
 
 #include "app/model/reward/RewardVO.h"
 #include "app/view/general/ScreenView.h"
+#include "app/view/locale/LocaleKeyConstants.h"
 #include "platform/display/Point.h"
 #include "platform/signals/Signal.h"
 
@@ -67,8 +68,9 @@ public:
     // The reward list's locale keys; the first is the prompt and counts as
     // nothing chosen.
     static constexpr std::array<const char*, 8> REWARD_KEYS{
-        "COUPON_REWARD_1", "COUPON_REWARD_2", "COUPON_REWARD_3", "COUPON_REWARD_4",
-        "COUPON_REWARD_5", "COUPON_REWARD_6", "COUPON_REWARD_7", "COUPON_REWARD_8",
+        LocaleKeyConstants::COUPON_REWARD_1, LocaleKeyConstants::COUPON_REWARD_2, LocaleKeyConstants::COUPON_REWARD_3,
+        LocaleKeyConstants::COUPON_REWARD_4, LocaleKeyConstants::COUPON_REWARD_5, LocaleKeyConstants::COUPON_REWARD_6,
+        LocaleKeyConstants::COUPON_REWARD_7, LocaleKeyConstants::COUPON_REWARD_8,
     };
 
     CouponCreateView();

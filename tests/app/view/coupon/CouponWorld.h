@@ -181,7 +181,9 @@ public:
     // The screen on top, or null when it is not the coupon screen.
     CouponCreateView* coupon() { return dynamic_cast<CouponCreateView*>(navigator().currentScreen()); }
 
-    void settle(double seconds = 1.1) { _shell.settle(seconds); }
+    // Frames of 50 ms: every step of these screens is a tween, a delayed
+    // call or a load, none of which needs finer frames.
+    void settle(double seconds = 1.1) { _shell.harness().advance(seconds, 0.05); }
 
     void tapCentre(const platform::DisplayObject& object)
     {
