@@ -9,6 +9,16 @@ if(KWIBO_SANITIZE)
                                                  -fno-sanitize-recover=undefined)
   target_link_options(kwibo_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(KWIBO_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "KWIBO_FUZZ needs clang (-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang)")
+  endif()
+  # Every module carries the fuzzer's coverage hooks and the sanitizers that
+  # turn a memory fault, a leak or undefined behaviour into a reported crash.
+  target_compile_options(kwibo_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                                                 -fno-sanitize-recover=undefined)
+  target_link_options(kwibo_options INTERFACE -fsanitize=address,undefined)
+endif()
 target_include_directories(kwibo_options INTERFACE ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/generated)
 
 # kwibo_platform_module(NAME [PUBLIC dep...] [PRIVATE dep...])

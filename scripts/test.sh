@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the whole test suite: a normal build with warnings
-# as errors, then the same suite under AddressSanitizer and UBSan.
+# as errors, a replay of the fuzz corpora, then the suite under
+# AddressSanitizer and UBSan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -27,6 +28,11 @@ run_suite() {
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # Every screen's screenshots at three phone sizes, in build/screens/.
 cmake --build build --target screens
+# Every fuzz target over its corpus once (a few seconds), built with clang
+# under ASan and UBSan; scripts/fuzz.sh fuzzes them for longer.
+if [ "${KWIBO_SKIP_FUZZ:-0}" != "1" ]; then
+  bash scripts/fuzz.sh --replay
+fi
 if [ "${KWIBO_SKIP_SANITIZERS:-0}" != "1" ]; then
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKWIBO_SANITIZE=ON -DKWIBO_BUILD_BENCH=OFF

@@ -99,6 +99,13 @@ HttpOutcome HttpTransfer::finish(CURLcode result)
         }
     }
 
+    if (result == CURLE_OK && !outcome.hasResponse) {
+        // curl takes a connection closed inside the header block for the
+        // end of a reply; without its headers it is none.
+        outcome.end = HttpOutcome::End::IoError;
+        outcome.message = "the reply ended before its headers did";
+        return outcome;
+    }
     if (result == CURLE_OK) {
         outcome.end = HttpOutcome::End::Complete;
         outcome.body = std::move(body_);

@@ -176,32 +176,9 @@ void EncryptedStore::load()
         }
         return;
     }
-    if (data->size() < kMinFileSize) {
-        handleDamaged("truncated");
-        return;
-    }
-    if (std::memcmp(data->data(), kHeader.data(), kMagicSize) != 0) {
-        handleDamaged("not a settings store");
-        return;
-    }
-    if ((*data)[kMagicSize] != kHeader[kMagicSize]) {
-        handleDamaged("unknown format version " + std::to_string((*data)[kMagicSize]));
-        return;
-    }
-    const std::uint8_t* nonce = data->data() + kHeader.size();
-    const std::uint8_t* cipher = nonce + kNonceSize;
-    const std::size_t cipherSize = data->size() - kHeader.size() - kNonceSize;
-    std::vector<std::uint8_t> plain(cipherSize - kTagSize);
-    unsigned long long plainSize = 0;
-    if (::crypto_aead_xchacha20poly1305_ietf_decrypt(plain.data(), &plainSize, nullptr, cipher, cipherSize,
-                                                     kHeader.data(), kHeader.size(), nonce, key_->data()) != 0) {
-        handleDamaged("authentication failed: altered, or written with another key");
-        return;
-    }
-    auto map = StoreSerializer::deserialize(std::span<const std::uint8_t>(plain.data(), plainSize));
-    wipe(plain);
+    auto map = decodeFile(*data, *key_, why);
     if (!map) {
-        handleDamaged("malformed contents");
+        handleDamaged(why);
         return;
     }
     items_ = std::move(*map);
@@ -211,13 +188,7 @@ void EncryptedStore::load()
 bool EncryptedStore::save()
 {
     std::vector<std::uint8_t> plain = StoreSerializer::serialize(items_);
-    std::vector<std::uint8_t> out(kHeader.size() + kNonceSize + plain.size() + kTagSize);
-    std::memcpy(out.data(), kHeader.data(), kHeader.size());
-    std::uint8_t* nonce = out.data() + kHeader.size();
-    ::randombytes_buf(nonce, kNonceSize);
-    unsigned long long cipherSize = 0;
-    ::crypto_aead_xchacha20poly1305_ietf_encrypt(nonce + kNonceSize, &cipherSize, plain.data(), plain.size(),
-                                                 kHeader.data(), kHeader.size(), nullptr, nonce, key_->data());
+    const std::vector<std::uint8_t> out = encodeFile(plain, *key_);
     wipe(plain);
     const auto written = DurableFile::replace(file_, out, hook_);
     onDisk_ = static_cast<bool>(written);
@@ -226,6 +197,51 @@ bool EncryptedStore::save()
         return false;
     }
     return true;
+}
+
+std::vector<std::uint8_t> EncryptedStore::encodeFile(std::span<const std::uint8_t> plain, const SecretKey& key)
+{
+    std::vector<std::uint8_t> out(kHeader.size() + kNonceSize + plain.size() + kTagSize);
+    std::memcpy(out.data(), kHeader.data(), kHeader.size());
+    std::uint8_t* nonce = out.data() + kHeader.size();
+    ::randombytes_buf(nonce, kNonceSize);
+    unsigned long long cipherSize = 0;
+    ::crypto_aead_xchacha20poly1305_ietf_encrypt(nonce + kNonceSize, &cipherSize, plain.data(), plain.size(),
+                                                 kHeader.data(), kHeader.size(), nullptr, nonce, key.data());
+    return out;
+}
+
+std::optional<StoreSerializer::Map> EncryptedStore::decodeFile(std::span<const std::uint8_t> file, const SecretKey& key,
+                                                               std::string& why)
+{
+    if (file.size() < kMinFileSize) {
+        why = "truncated";
+        return std::nullopt;
+    }
+    if (std::memcmp(file.data(), kHeader.data(), kMagicSize) != 0) {
+        why = "not a settings store";
+        return std::nullopt;
+    }
+    if (file[kMagicSize] != kHeader[kMagicSize]) {
+        why = "unknown format version " + std::to_string(file[kMagicSize]);
+        return std::nullopt;
+    }
+    const std::uint8_t* nonce = file.data() + kHeader.size();
+    const std::uint8_t* cipher = nonce + kNonceSize;
+    const std::size_t cipherSize = file.size() - kHeader.size() - kNonceSize;
+    std::vector<std::uint8_t> plain(cipherSize - kTagSize);
+    unsigned long long plainSize = 0;
+    if (::crypto_aead_xchacha20poly1305_ietf_decrypt(plain.data(), &plainSize, nullptr, cipher, cipherSize,
+                                                     kHeader.data(), kHeader.size(), nonce, key.data()) != 0) {
+        why = "authentication failed: altered, or written with another key";
+        return std::nullopt;
+    }
+    auto map = StoreSerializer::deserialize(std::span<const std::uint8_t>(plain.data(), plainSize));
+    wipe(plain);
+    if (!map) {
+        why = "malformed contents";
+    }
+    return map;
 }
 
 bool EncryptedStore::setItem(std::string_view key, std::span<const std::uint8_t> value)

@@ -64,6 +64,14 @@ public:
     // Test seam: runs before each step of every write.
     void setWriteHook(WriteHook hook) { hook_ = std::move(hook); }
 
+    // The file form of a plaintext (a StoreSerializer map), with a new nonce.
+    // Both need Sodium::ready().
+    static std::vector<std::uint8_t> encodeFile(std::span<const std::uint8_t> plain, const SecretKey& key);
+    // The map a file's bytes hold when they are a store written with this
+    // key; none with `why` set otherwise. The plaintext is wiped after use.
+    static std::optional<StoreSerializer::Map> decodeFile(std::span<const std::uint8_t> file, const SecretKey& key,
+                                                          std::string& why);
+
 private:
     EncryptedStore();
     void load();

@@ -1,5 +1,6 @@
 #include "HttpTestSupport.h"
 
+#include "loopback/RawReplyServer.h"
 #include "support/SilentListener.h"
 
 #include <gmock/gmock.h>
@@ -35,6 +36,37 @@ TEST_F(HttpFailureTest, AConnectionDroppedMidReplyIsAnIoErrorAndNoBody)
     EXPECT_THAT(log->events, ElementsAre("httpStatus", "httpResponseStatus", "ioError"));
     EXPECT_EQ(log->status, 200);
     EXPECT_TRUE(log->body.empty());
+}
+
+TEST(HttpRawReplyTest, AReplyClosedInsideItsHeadersIsAnIoErrorAndAWholeOneCompletes)
+{
+    struct Case {
+        const char* label;
+        std::string bytes;
+        std::vector<std::string> events;
+        std::string body;
+    };
+    const std::vector<std::string> cut{"httpStatus", "ioError"};
+    const Case cases[] = {
+        {"inside a header line", "HTTP/1.1 200 OK\r\nContent-Type: appli", cut, ""},
+        {"before the blank line", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n", cut, ""},
+        {"after a 100 Continue", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\n", cut, ""},
+        {"whole, sized", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n{}", completeEvents(), "{}"},
+        {"whole, up to the close", "HTTP/1.1 403 Forbidden\r\n\r\n{\"statusCode\":2}", completeEvents(),
+         "{\"statusCode\":2}"},
+    };
+    loopback::RawReplyServer server;
+    HttpClientConfig config;
+    config.connectTimeout = 1s;
+    HttpClient client(config);
+    for (const auto& c : cases) {
+        server.setReply(c.bytes);
+        auto request = client.get(server.url("/children"));
+        auto log = record(*request);
+        ASSERT_TRUE(pumpUntil(client, [&] { return log->ended(); })) << c.label;
+        EXPECT_EQ(log->events, c.events) << c.label;
+        EXPECT_EQ(log->body, c.body) << c.label;
+    }
 }
 
 TEST_F(HttpFailureTest, AServerThatNeverAnswersEndsAsAnIoErrorWithinTheLowSpeedLimit)

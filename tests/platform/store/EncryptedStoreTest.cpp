@@ -1,5 +1,6 @@
 #include "platform/store/EncryptedStore.h"
 #include "platform/store/FileKeyProvider.h"
+#include "platform/store/Sodium.h"
 
 #include "platform/debug/DebugCapture.h"
 #include "platform/files/Directories.h"
@@ -178,6 +179,23 @@ TEST_F(EncryptedStoreTest, AnotherKeyCannotReadTheFile)
     const auto aside = damagedFiles();
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(readRaw(root_ / aside[0]), raw);
+}
+
+TEST(EncryptedStoreFileTest, AGenuineFileOfNoMapIsMalformedAndAMapReadsBack)
+{
+    ASSERT_TRUE(Sodium::ready());
+    auto key = FixedKeyProvider(3).provideKey();
+    ASSERT_TRUE(key.has_value());
+    const StoreSerializer::Map map{{"COUNTRY", bytes("nl")}, {"PASSWORD", bytes(kPassword)}};
+    std::string why;
+    EXPECT_EQ(EncryptedStore::decodeFile(EncryptedStore::encodeFile(StoreSerializer::serialize(map), *key), *key, why),
+              map);
+    EXPECT_TRUE(why.empty());
+
+    // The tag holds, so only the contents can be at fault.
+    const std::vector<std::uint8_t> noMap{2, 0, 0, 0, 1, 0, 0, 0};
+    EXPECT_EQ(EncryptedStore::decodeFile(EncryptedStore::encodeFile(noMap, *key), *key, why), std::nullopt);
+    EXPECT_EQ(why, "malformed contents");
 }
 
 class EncryptedStoreInterruptTest : public EncryptedStoreTest, public ::testing::WithParamInterface<WriteStep> {};
