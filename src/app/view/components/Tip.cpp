@@ -50,8 +50,11 @@ void Tip::onInitCompleteHook()
 float Tip::wrapWidth(float fieldWidth, float inset) const
 {
     // A tip placed near the right edge wraps its text shorter instead of
-    // running off the stage, as long as a sensible column is left.
-    const float room = static_cast<float>(Constants::stageWidth()) - localToGlobal({0, 0}).x - 2 * inset - kEdgeMargin;
+    // running off the stage, as long as a sensible column is left. Its x is
+    // taken in its owner's coordinates, which span the stage at rest: a
+    // screen builds its tips while it still slides in.
+    const float left = parent() != nullptr ? x() : localToGlobal({0, 0}).x;
+    const float room = static_cast<float>(Constants::stageWidth()) - left - 2 * inset - kEdgeMargin;
     return room < fieldWidth && room >= kMinimumWrapWidth ? std::floor(room) : fieldWidth;
 }
 

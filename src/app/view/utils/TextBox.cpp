@@ -3,6 +3,7 @@
 #include "platform/display/FontRegistry.h"
 #include "platform/display/TextField.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace kwibo {
@@ -16,6 +17,10 @@ std::unique_ptr<platform::TextField> TextBox::make(std::string text, int width, 
     box->setHAlign(platform::HAlign::Center);
     box->setVAlign(platform::VAlign::Center);
     box->setTouchable(false);
+    const int floor = std::max(1, size * MIN_SIZE_PERCENT / 100);
+    for (int shrunk = size; box->lines().size() > 1 && shrunk > floor;) {
+        box->setFontSize(static_cast<float>(--shrunk));
+    }
     return box;
 }
 

@@ -164,6 +164,13 @@ TEST_F(ComponentsTest, ATipNearTheRightEdgeWrapsInsteadOfRunningOffTheStage)
         }
         stage_.root().disposeChild(added);
     }
+
+    // A screen still sliding in from the right: the tip wraps as at rest.
+    auto* sliding = stage_.root().emplaceChild<platform::DisplayObjectContainer>();
+    sliding->setX(100);
+    auto tip = std::make_unique<Tip>("Encourage your child");
+    tip->setPosition(10, 250);
+    EXPECT_FLOAT_EQ(built(sliding->addChild(std::move(tip)))->textField()->width(), 200.0f);
 }
 
 TEST_F(ComponentsTest, ATipDisposedDuringItsFadeIsNotRemovedAgainWhenTheFadeWouldEnd)
