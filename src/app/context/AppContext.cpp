@@ -17,6 +17,7 @@
 #include "app/model/service/WebServiceParser.h"
 #include "app/model/versioncheck/VersionCheckModel.h"
 #include "app/view/addchild/AddChildMediator.h"
+#include "app/view/explanation/ExplanationMediator.h"
 #include "app/view/login/LoginMediator.h"
 #include "app/view/meter/MeterMediator.h"
 #include "app/view/mysubscriptions/MySubscriptionsMediator.h"
@@ -50,6 +51,7 @@ void AppContext::startup()
     mediatorMap().mapView<MeterView, MeterMediator>();
     mediatorMap().mapView<AddChildView, AddChildMediator>();
     mediatorMap().mapView<MySubscriptionsView, MySubscriptionsMediator>();
+    mediatorMap().mapView<ExplanationView, ExplanationMediator>();
     mediatorMap().mapView<StandInView, StandInMediator>();
 
     commandMap().mapEvent<LoginCommand>(EventConstants::LOGIN);

@@ -2,6 +2,7 @@
 
 #include "app/model/constants/ScreenConstants.h"
 #include "app/view/addchild/AddChildView.h"
+#include "app/view/explanation/ExplanationView.h"
 #include "app/view/general/ScreenPresenter.h"
 #include "app/view/login/LoginView.h"
 #include "app/view/meter/MeterView.h"
@@ -13,8 +14,7 @@ namespace kwibo {
 void AppScreens::registerAll(ScreenPresenter& presenter)
 {
     presenter.addScreen<LoginView>(ScreenConstants::SCREEN_LOGIN);
-    presenter.addScreen(ScreenConstants::SCREEN_EXPLANATION,
-                        StandInView::factoryFor(ScreenConstants::SCREEN_EXPLANATION));
+    presenter.addScreen<ExplanationView>(ScreenConstants::SCREEN_EXPLANATION);
     presenter.addScreen<MeterView>(ScreenConstants::SCREEN_METER);
     presenter.addScreen(ScreenConstants::SCREEN_CATEGORIES,
                         StandInView::factoryFor(ScreenConstants::SCREEN_CATEGORIES));
