@@ -18,6 +18,7 @@
 #include "app/model/versioncheck/VersionCheckModel.h"
 #include "app/view/addchild/AddChildMediator.h"
 #include "app/view/explanation/ExplanationMediator.h"
+#include "app/view/forgotpassword/ForgotPasswordMediator.h"
 #include "app/view/login/LoginMediator.h"
 #include "app/view/meter/MeterMediator.h"
 #include "app/view/mysubscriptions/MySubscriptionsMediator.h"
@@ -52,6 +53,7 @@ void AppContext::startup()
     mediatorMap().mapView<AddChildView, AddChildMediator>();
     mediatorMap().mapView<MySubscriptionsView, MySubscriptionsMediator>();
     mediatorMap().mapView<ExplanationView, ExplanationMediator>();
+    mediatorMap().mapView<ForgotPasswordView, ForgotPasswordMediator>();
     mediatorMap().mapView<StandInView, StandInMediator>();
 
     commandMap().mapEvent<LoginCommand>(EventConstants::LOGIN);

@@ -3,6 +3,7 @@
 #include "app/model/constants/ScreenConstants.h"
 #include "app/view/addchild/AddChildView.h"
 #include "app/view/explanation/ExplanationView.h"
+#include "app/view/forgotpassword/ForgotPasswordView.h"
 #include "app/view/general/ScreenPresenter.h"
 #include "app/view/login/LoginView.h"
 #include "app/view/meter/MeterView.h"
@@ -24,8 +25,7 @@ void AppScreens::registerAll(ScreenPresenter& presenter)
     presenter.addScreen<AddChildView>(ScreenConstants::SCREEN_ADD_CHILD);
     presenter.addScreen<MySubscriptionsView>(ScreenConstants::SCREEN_MY_SUBSCRIPTIONS);
     presenter.addScreen(ScreenConstants::SCREEN_SETTINGS, StandInView::factoryFor(ScreenConstants::SCREEN_SETTINGS));
-    presenter.addScreen(ScreenConstants::SCREEN_FORGOT_PASSWORD,
-                        StandInView::factoryFor(ScreenConstants::SCREEN_FORGOT_PASSWORD));
+    presenter.addScreen<ForgotPasswordView>(ScreenConstants::SCREEN_FORGOT_PASSWORD);
     presenter.addScreen(ScreenConstants::SCREEN_COUPON_CREATE,
                         StandInView::factoryFor(ScreenConstants::SCREEN_COUPON_CREATE));
 }
