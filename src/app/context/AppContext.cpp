@@ -23,6 +23,7 @@
 #include "app/view/meter/MeterMediator.h"
 #include "app/view/mysubscriptions/MySubscriptionsMediator.h"
 #include "app/view/navigator/NavigatorMediator.h"
+#include "app/view/resultdetails/ResultDetailsMediator.h"
 #include "app/view/sidemenu/SideMenuMediator.h"
 #include "app/view/standin/StandInMediator.h"
 
@@ -54,6 +55,7 @@ void AppContext::startup()
     mediatorMap().mapView<MySubscriptionsView, MySubscriptionsMediator>();
     mediatorMap().mapView<ExplanationView, ExplanationMediator>();
     mediatorMap().mapView<ForgotPasswordView, ForgotPasswordMediator>();
+    mediatorMap().mapView<ResultDetailsView, ResultDetailsMediator>();
     mediatorMap().mapView<StandInView, StandInMediator>();
 
     commandMap().mapEvent<LoginCommand>(EventConstants::LOGIN);

@@ -8,6 +8,7 @@
 #include "app/view/login/LoginView.h"
 #include "app/view/meter/MeterView.h"
 #include "app/view/mysubscriptions/MySubscriptionsView.h"
+#include "app/view/resultdetails/ResultDetailsView.h"
 #include "app/view/standin/StandInView.h"
 
 namespace kwibo {
@@ -20,8 +21,7 @@ void AppScreens::registerAll(ScreenPresenter& presenter)
     presenter.addScreen(ScreenConstants::SCREEN_CATEGORIES,
                         StandInView::factoryFor(ScreenConstants::SCREEN_CATEGORIES));
     presenter.addScreen(ScreenConstants::SCREEN_RESULTS, StandInView::factoryFor(ScreenConstants::SCREEN_RESULTS));
-    presenter.addScreen(ScreenConstants::SCREEN_RESULT_DETAILS,
-                        StandInView::factoryFor(ScreenConstants::SCREEN_RESULT_DETAILS));
+    presenter.addScreen<ResultDetailsView>(ScreenConstants::SCREEN_RESULT_DETAILS);
     presenter.addScreen<AddChildView>(ScreenConstants::SCREEN_ADD_CHILD);
     presenter.addScreen<MySubscriptionsView>(ScreenConstants::SCREEN_MY_SUBSCRIPTIONS);
     presenter.addScreen(ScreenConstants::SCREEN_SETTINGS, StandInView::factoryFor(ScreenConstants::SCREEN_SETTINGS));
