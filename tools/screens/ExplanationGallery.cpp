@@ -2,6 +2,7 @@
 // on phones of 640 x 1136 and 1080 x 1920 pixels, as a parent reaches it
 // from the login screen: one PNG per scene in the folder given
 // (build/screens through the "screens" target).
+#include "GalleryMain.h"
 #include "app/Loc.h"
 #include "app/model/constants/ScreenConstants.h"
 #include "app/view/explanation/ExplanationView.h"
@@ -14,8 +15,6 @@
 #include "platform/scrolling/PageIndicator.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -99,18 +98,5 @@ int run(const std::filesystem::path& out)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
-        return 2;
-    }
-    // No display needed: SDL's dummy video and audio, the software renderer.
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("SDL_RENDER_DRIVER", "software", 0);
-    try {
-        return kwibo::run(argv[1]);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "explanation gallery: %s\n", e.what());
-        return 1;
-    }
+    return kwibo::screens::galleryMain(argc, argv, "explanation gallery", kwibo::run);
 }
