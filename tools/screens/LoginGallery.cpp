@@ -3,6 +3,7 @@
 // also with the form filled in and with the forced-update dialog; writes one
 // PNG per scene into the folder given (build/screens through the "screens"
 // target). For a person to look at.
+#include "GalleryMain.h"
 #include "app/model/constants/ScreenConstants.h"
 #include "app/theme/KWTextInput.h"
 #include "app/view/login/LoginView.h"
@@ -105,18 +106,5 @@ int run(const std::filesystem::path& out)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
-        return 2;
-    }
-    // No display needed: SDL's dummy video and audio, the software renderer.
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("SDL_RENDER_DRIVER", "software", 0);
-    try {
-        return kwibo::run(argv[1]);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "login gallery: %s\n", e.what());
-        return 1;
-    }
+    return kwibo::screens::galleryMain(argc, argv, "login gallery", kwibo::run);
 }

@@ -4,6 +4,7 @@
 // four colours once the animation has ended, the first-run tips, and the
 // screen right after login with no child picked. One PNG per scene in the
 // folder given (build/screens through the "screens" target).
+#include "GalleryMain.h"
 #include "app/controller/RequestChildrenCommand.h"
 #include "app/model/constants/EventConstants.h"
 #include "app/model/constants/ScreenConstants.h"
@@ -190,18 +191,5 @@ int run(const std::filesystem::path& out)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
-        return 2;
-    }
-    // No display needed: SDL's dummy video and audio, the software renderer.
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("SDL_RENDER_DRIVER", "software", 0);
-    try {
-        return kwibo::run(argv[1]);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "meter gallery: %s\n", e.what());
-        return 1;
-    }
+    return kwibo::screens::galleryMain(argc, argv, "meter gallery", kwibo::run);
 }

@@ -2,6 +2,7 @@
 // would show them, in the three markets at content scales 1, 1.5 and 2, on
 // the headless display, and writes one PNG per scene into the folder given
 // (build/screens through the "screens" target). For a person to look at.
+#include "GalleryMain.h"
 #include "app/Loc.h"
 #include "app/model/constants/ColorConstants.h"
 #include "app/model/constants/Constants.h"
@@ -388,18 +389,5 @@ int run(const std::filesystem::path& out)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
-        return 2;
-    }
-    // No display needed: SDL's dummy video and audio, the software renderer.
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("SDL_RENDER_DRIVER", "software", 0);
-    try {
-        return kwibo::run(argv[1]);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "theme gallery: %s\n", e.what());
-        return 1;
-    }
+    return kwibo::screens::galleryMain(argc, argv, "theme gallery", kwibo::run);
 }

@@ -19,14 +19,16 @@
 #include "app/view/addchild/AddChildMediator.h"
 #include "app/view/categories/CategoriesMediator.h"
 #include "app/view/coupon/CouponCreateMediator.h"
+#include "app/view/explanation/ExplanationMediator.h"
+#include "app/view/forgotpassword/ForgotPasswordMediator.h"
 #include "app/view/login/LoginMediator.h"
 #include "app/view/meter/MeterMediator.h"
 #include "app/view/mysubscriptions/MySubscriptionsMediator.h"
 #include "app/view/navigator/NavigatorMediator.h"
+#include "app/view/resultdetails/ResultDetailsMediator.h"
 #include "app/view/results/ResultsMediator.h"
 #include "app/view/settings/SettingsMediator.h"
 #include "app/view/sidemenu/SideMenuMediator.h"
-#include "app/view/standin/StandInMediator.h"
 
 namespace kwibo {
 
@@ -46,8 +48,7 @@ void AppContext::startup()
     injector().mapSingletonOf<IWebService, WebService>();
     injector().mapSingletonOf<IWebServiceParser, WebServiceParser>();
 
-    // Views to mediators. The screens still to come stand in as one view
-    // class showing its id; each gets its own pair here as it lands.
+    // Views to mediators: the navigation view, the side menu and every screen.
     mediatorMap().mapView<NavigatorView, NavigatorMediator>();
     mediatorMap().mapView<LoginView, LoginMediator>();
     mediatorMap().mapView<SideMenuView, SideMenuMediator>();
@@ -58,7 +59,9 @@ void AppContext::startup()
     mediatorMap().mapView<MySubscriptionsView, MySubscriptionsMediator>();
     mediatorMap().mapView<SettingsView, SettingsMediator>();
     mediatorMap().mapView<CouponCreateView, CouponCreateMediator>();
-    mediatorMap().mapView<StandInView, StandInMediator>();
+    mediatorMap().mapView<ExplanationView, ExplanationMediator>();
+    mediatorMap().mapView<ForgotPasswordView, ForgotPasswordMediator>();
+    mediatorMap().mapView<ResultDetailsView, ResultDetailsMediator>();
 
     commandMap().mapEvent<LoginCommand>(EventConstants::LOGIN);
     commandMap().mapEvent<LogoutCommand>(EventConstants::LOGOUT);

@@ -70,6 +70,8 @@ public:
     int screenHeight() const { return options_.height; }
 
     Stage& stage() { return *stage_; }
+    // The SDL window the app draws in; null when headless.
+    SDL_Window* window() const { return window_.get(); }
     NativeDisplayLayer& nativeLayer() { return native_; }
     RenderContext& renderContext() { return *context_; }
 

@@ -5,7 +5,9 @@
 #include "platform/device/AppInvocation.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/display/DisplayFramework.h"
+#include "platform/display/EventType.h"
 #include "platform/display/FontRegistry.h"
+#include "platform/display/KeyboardEvent.h"
 #include "platform/display/Stage.h"
 #include "platform/files/Directories.h"
 #include "platform/http/HttpClient.h"
@@ -19,6 +21,7 @@
 #include "platform/time/ManualTimeSource.h"
 #include "platform/time/SystemTimeSource.h"
 #include "platform/tween/TweenEngine.h"
+#include "platform/webview/WebViewHost.h"
 
 #include <SDL.h>
 
@@ -39,6 +42,23 @@ Runtime* gCurrent = nullptr;
 float positiveOr1(float value)
 {
     return std::isfinite(value) && value > 0.0f ? value : 1.0f;
+}
+
+// The host of an absolute URL: between "://" and the next '/', ':' or '?'
+// (an IPv6 address keeps its brackets).
+std::string hostOf(const std::string& url)
+{
+    const auto start = url.find("://");
+    if (start == std::string::npos) {
+        return {};
+    }
+    const auto from = start + 3;
+    if (url.compare(from, 1, "[") == 0) {
+        const auto close = url.find(']', from);
+        return close == std::string::npos ? std::string{} : url.substr(from, close - from + 1);
+    }
+    const auto end = url.find_first_of("/:?#", from);
+    return url.substr(from, end == std::string::npos ? std::string::npos : end - from);
 }
 
 } // namespace
@@ -152,6 +172,12 @@ bool Runtime::start(std::string& error)
     framework_->configureStage(w / stageScale_, h / stageScale_, Rectangle{0, 0, w, h});
     framework_->stage().setColor(options_.stageColor);
     framework_->attach(*loop_);
+    webViews_ = std::make_unique<WebViewHost>(framework_->window());
+    if (!options_.caFile.empty() && options_.apiUrl) {
+        // The demo server's pages (e.g. the lost-password page) are signed
+        // by the same authority as its API.
+        webViews_->trustAuthorityForHost(options_.caFile, hostOf(*options_.apiUrl));
+    }
     connections_.emplace_back(framework_->activated().add([this] { invocation_->activate(); }));
     connections_.emplace_back(framework_->deactivated().add([this] { invocation_->deactivate(); }));
     // The sound player frees ended plays here rather than on the frame
@@ -159,8 +185,12 @@ bool Runtime::start(std::string& error)
     connections_.emplace_back(loop_->onNetworkPoll().add([this] {
         http_->poll();
         sounds_->poll();
+        webViews_->pump();
     }));
     connections_.emplace_back(loop_->addDeadlineSource([this] { return networkDeadline(); }));
+    connections_.emplace_back(loop_->addDeadlineSource([this] { return webViews_->secondsUntilNextPump(); }));
+    connections_.emplace_back(webViews_->backPressed().add(
+        [this] { framework_->stage().dispatchKey(EventType::KeyDown, KeyboardEvent::kBack); }));
 
     previousScreenWidth_ = DeviceInfo::screenWidth();
     previousScreenHeight_ = DeviceInfo::screenHeight();
@@ -187,6 +217,7 @@ Runtime::~Runtime()
     connections_.clear();
     // The display list first: what it disposes may still call the clocks,
     // the HTTP client or the sound player.
+    webViews_.reset();
     framework_.reset();
     encoder_.reset();
     decoder_.reset();

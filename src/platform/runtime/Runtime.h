@@ -24,6 +24,7 @@ class SoundPlayer;
 class Stage;
 class TimeSource;
 class TweenEngine;
+class WebViewHost;
 
 // The app's composition root: everything the screens stand on, built once
 // by the entry point (or fresh per test by the headless harness) and torn
@@ -40,6 +41,9 @@ class TweenEngine;
 //   draws nothing and sleeps;
 // - the window's focus and minimise events become the app's "activate" and
 //   "deactivate" (AppInvocation), and the launch arguments one invoke event;
+// - the web view host, made from the framework's window, is pumped in the
+//   network step, its next pump is a deadline of the loop, and a back key
+//   pressed inside a page reaches the stage as KeyboardEvent::kBack;
 // - the app's fonts are registered from the application tree, DeviceInfo
 //   reports the window's pixel size and density, and the stage is sized to
 //   the stage scale.
@@ -93,6 +97,7 @@ public:
     EncryptedStore& store() { return *store_; }
     AppInvocation& invocation() { return *invocation_; }
     AnalyticsTracker& analytics() { return *analytics_; }
+    WebViewHost& webViews() { return *webViews_; }
 
     // Pixels per stage point, and the bitmap assets' scale (as built).
     float stageScale() const { return stageScale_; }
@@ -135,6 +140,8 @@ private:
     std::unique_ptr<BitmapDecoder> decoder_;
     std::unique_ptr<PngEncoder> encoder_;
     std::unique_ptr<DisplayFramework> framework_;
+    // After the framework (it needs the window), gone before it.
+    std::unique_ptr<WebViewHost> webViews_;
     std::vector<ScopedConnection> connections_;
     // What start() changed outside itself, to put back.
     int previousScreenWidth_ = 0;

@@ -1,11 +1,15 @@
 #include "platform/runtime/Runtime.h"
 
 #include "harness/HeadlessHarness.h"
+#include "loopback/LoopbackServer.h"
+#include "loopback/TempDirectory.h"
 #include "platform/device/AppInvocation.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/device/InvokeEvent.h"
 #include "platform/display/DisplayFramework.h"
+#include "platform/display/EventType.h"
 #include "platform/display/FontRegistry.h"
+#include "platform/display/KeyboardEvent.h"
 #include "platform/display/Stage.h"
 #include "platform/files/Directories.h"
 #include "platform/http/HttpClient.h"
@@ -14,12 +18,16 @@
 #include "platform/time/FrameClock.h"
 #include "platform/time/FrameLoop.h"
 #include "platform/time/TimeSource.h"
-#include "loopback/LoopbackServer.h"
-#include "loopback/TempDirectory.h"
+#include "platform/webview/RecordingWebView.h"
+#include "platform/webview/WebView.h"
+#include "platform/webview/WebViewHost.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -273,6 +281,54 @@ TEST(RuntimeTest, TheRealLoopWakesForAReplyAndQuits)
     EXPECT_TRUE(replied);
     EXPECT_LT(rt.timeSource().now() - start, 10.0);
     EXPECT_EQ(rt.framework().framesDrawn(), 0u) << "the framework was never started: nothing is drawn";
+}
+
+// The frames pump the web views: a load's outcome arrives without anyone
+// calling pump(), and only the frame after it is due wakes the loop.
+TEST(RuntimeTest, TheFrameLoopPumpsTheWebViewsAndTheirBackKeyReachesTheStage)
+{
+    HeadlessHarness h;
+    WebViewHost& host = h.runtime().webViews();
+    EXPECT_EQ(host.backend(), WebViewHost::Backend::Recording) << "headless: nothing shown or fetched";
+    auto view = host.createView();
+    auto* recording = dynamic_cast<RecordingWebView*>(view.get());
+    ASSERT_NE(recording, nullptr);
+    int completes = 0;
+    view->addEventListener(WebView::COMPLETE, [&](Event&) { ++completes; });
+    view->loadURL("https://example.org/page");
+    h.step();
+    EXPECT_EQ(h.loop().timeUntilNextWork(), std::nullopt) << "a load in flight alone makes no work";
+    ASSERT_TRUE(recording->completeLoad());
+    const auto wait = h.loop().timeUntilNextWork();
+    ASSERT_TRUE(wait.has_value()) << "a due outcome wakes the loop";
+    EXPECT_EQ(*wait, 0.0);
+    EXPECT_EQ(completes, 0) << "outcomes come only from a pump";
+    h.step();
+    EXPECT_EQ(completes, 1);
+    EXPECT_EQ(h.loop().timeUntilNextWork(), std::nullopt);
+
+    std::vector<std::uint32_t> keys;
+    h.runtime().stage().addEventListener(EventType::KeyDown, [&](Event& e) {
+        if (auto* key = dynamic_cast<KeyboardEvent*>(&e)) {
+            keys.push_back(key->keyCode());
+        }
+    });
+    host.backPressed().dispatch();
+    EXPECT_EQ(keys, std::vector<std::uint32_t>{KeyboardEvent::kBack});
+}
+
+TEST(RuntimeTest, AWebViewStillHeldWhenTheRuntimeGoesIsDisposed)
+{
+    std::shared_ptr<WebView> view;
+    {
+        auto created = Runtime::create(headless());
+        ASSERT_TRUE(created) << created.error;
+        view = created.runtime->webViews().createView();
+        view->attach();
+        view->loadURL("https://example.org/");
+    }
+    EXPECT_TRUE(view->isDisposed()) << "no view outlives the window it was shown in";
+    EXPECT_FALSE(view->isLoading());
 }
 
 TEST(RuntimeTest, RunNeedsSystemTime)

@@ -11,7 +11,6 @@
 #include "app/view/locale/LocaleKeyConstants.h"
 #include "app/view/login/LoginWorld.h"
 #include "app/view/navigator/NavigatorView.h"
-#include "app/view/standin/StandInView.h"
 #include "loopback/TempDirectory.h"
 #include "platform/display/Button.h"
 #include "platform/display/Image.h"
