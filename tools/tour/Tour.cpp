@@ -112,6 +112,21 @@ public:
         harness_->advance(0.6);
         shot("03-login");
 
+        // From the login screen: the lost-password page, and the explanation.
+        tapOn(*login()->forgotPasswordArea());
+        until("the lost-password page", [&] { return onScreen("FORGOT_PASSWORD"); });
+        harness_->advance(0.6);
+        shot("03b-forgot-password");
+        harness_->keyDown(platform::KeyboardEvent::kBack);
+        until("back on the login screen", [&] { return idleOn("LOGIN") && login(); });
+        tapOn(*login()->explanationButton());
+        until("the explanation", [&] { return idleOn("EXPLANATION"); });
+        harness_->advance(0.6);
+        shot("03c-explanation");
+        harness_->keyDown(platform::KeyboardEvent::kBack);
+        until("back on the login screen", [&] { return idleOn("LOGIN") && login(); });
+        harness_->advance(0.6);
+
         typeInto(login()->usernameField(), parent.username);
         typeInto(login()->passwordField(), "not-the-password");
         tapOn(*login()->loginButton());
@@ -266,6 +281,13 @@ private:
     CouponCreateView* coupon() const
     {
         return navigator() ? dynamic_cast<CouponCreateView*>(navigator()->currentScreen()) : nullptr;
+    }
+
+    // Shown and settled, busy indicator or not (a page loading in the web view).
+    bool onScreen(const std::string& id) const
+    {
+        return navigator() && navigator()->isIdle() && navigator()->currentScreenVO() &&
+               navigator()->currentScreenVO()->id == id && navigator()->currentScreen();
     }
 
     bool idleOn(const std::string& id) const
