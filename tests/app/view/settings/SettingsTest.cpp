@@ -90,6 +90,8 @@ protected:
                                  std::optional<std::int32_t> accountID = kAccountID)
     {
         PushNotification::resetInstance();
+        // The native halves went with the instance.
+        install_.made.clear();
         shell_.reset();
         shell_.emplace(320, 480, std::move(market));
         // After the shell: it starts from the desktop's defaults.
