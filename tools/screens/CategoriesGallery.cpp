@@ -4,21 +4,17 @@
 // results of each quiz category (blue and green rows), a category without
 // results, and each screen's first-run tip. One PNG per scene in the folder
 // given (build/screens through the "screens" target).
+#include "ScreenGallery.h"
 #include "app/controller/RequestCategoriesCommand.h"
 #include "app/controller/RequestChildrenCommand.h"
 #include "app/controller/RequestResultsCommand.h"
 #include "app/model/constants/EventConstants.h"
 #include "app/model/constants/ScreenConstants.h"
 #include "app/model/constants/StoreKeyConstants.h"
-#include "app/view/locale/Globals.h"
 #include "app/view/navigator/NavigatorShell.h"
 #include "app/view/utils/Utils.h"
-#include "platform/files/Directories.h"
-#include "platform/files/FileSystem.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -51,18 +47,6 @@ const std::vector<Counts> kEmptyWeek = {{3, "Quizzes alone", 0, 0, 0},
 const std::vector<Counts> kSubjects = {{11, "Arithmetic", 28, 4, 14}, {12, "Spelling", 19, 6, 9},
                                        {13, "Reading", 14, 2, 8},     {14, "Geography", 9, 5, 6},
                                        {15, "History", 7, 3, 5},      {16, "English", 7, 1, 4}};
-
-bool loadLocale(const std::string& market)
-{
-    const auto path = platform::Directories::applicationDirectory() / "locales" / (market + ".csv");
-    const auto text = platform::FileSystem::readText(path);
-    if (!text) {
-        std::fprintf(stderr, "categories gallery: no locale file %s\n", path.c_str());
-        return false;
-    }
-    Globals::InitLocalizationData(text.value());
-    return true;
-}
 
 template <typename T> std::shared_ptr<T> entry(const Counts& counts)
 {
@@ -193,35 +177,26 @@ std::vector<Scene> scenes()
     };
 }
 
-struct Size {
-    int width;
-    int height;
-};
+constexpr const char* kTool = "categories gallery";
 
 int run(const std::filesystem::path& out)
 {
-    std::filesystem::create_directories(out);
-    const std::vector<Size> sizes = {{640, 1136}, {1080, 1920}, {320, 480}};
     const std::string market = "us";
     int written = 0;
     for (const Scene& scene : scenes()) {
-        for (const Size& size : sizes) {
+        for (const auto& size : ScreenGallery::phoneSizes()) {
             NavigatorShell shell(size.width, size.height, market);
-            if (!loadLocale(market)) {
+            if (!ScreenGallery::loadLocale(kTool, market)) {
                 return 1;
             }
             scene.build(shell);
-            shell.harness().renderNow();
-            const auto file =
-                out / (scene.name + "-" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png");
-            if (!shell.harness().savePng(file.string())) {
-                std::fprintf(stderr, "categories gallery: could not write %s\n", file.c_str());
+            if (!ScreenGallery::save(kTool, shell.harness(), ScreenGallery::fileFor(out, scene.name, size))) {
                 return 1;
             }
             ++written;
         }
     }
-    std::printf("categories gallery: %d screenshots in %s\n", written, out.c_str());
+    std::printf("%s: %d screenshots in %s\n", kTool, written, out.c_str());
     return 0;
 }
 
@@ -230,18 +205,5 @@ int run(const std::filesystem::path& out)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
-        return 2;
-    }
-    // No display needed: SDL's dummy video and audio, the software renderer.
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("SDL_RENDER_DRIVER", "software", 0);
-    try {
-        return kwibo::run(argv[1]);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "categories gallery: %s\n", e.what());
-        return 1;
-    }
+    return kwibo::ScreenGallery::main(argc, argv, kwibo::kTool, kwibo::run);
 }

@@ -8,8 +8,6 @@
 
 namespace kwibo {
 
-class ChildrenModel;
-
 // Fetches the active child's categories for the categories screen and opens
 // the results of a tapped quiz category. The screen keeps to the child it
 // was opened for: a success fills it only once that child's categories are
@@ -19,10 +17,7 @@ class CategoriesMediator : public WebRequestMediator<CategoriesView> {
 public:
     static constexpr const char* FOLDER = "categories/icons";
 
-    std::shared_ptr<ChildrenModel> childrenModel;
-
 protected:
-    void injectDependencies(platform::Injector& injector) override;
     void onRegister() override;
 
 private:

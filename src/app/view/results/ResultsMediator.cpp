@@ -3,14 +3,8 @@
 #include "app/model/children/ChildrenModel.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/debug/DebugConsole.h"
-#include "platform/framework/Injector.h"
 
 namespace kwibo {
-
-void ResultsMediator::injectDependencies(platform::Injector& injector)
-{
-    injector.inject(childrenModel);
-}
 
 void ResultsMediator::onRegister()
 {

@@ -8,8 +8,6 @@
 
 namespace kwibo {
 
-class ChildrenModel;
-
 // Fetches the selected category's results for the results screen. The
 // screen keeps to the category it was opened for: a success fills it only
 // once that category's results are there, so a late reply for a category
@@ -18,10 +16,7 @@ class ResultsMediator : public WebRequestMediator<ResultsView> {
 public:
     static constexpr const char* FOLDER = "results/icons";
 
-    std::shared_ptr<ChildrenModel> childrenModel;
-
 protected:
-    void injectDependencies(platform::Injector& injector) override;
     void onRegister() override;
 
 private:
