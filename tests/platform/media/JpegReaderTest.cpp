@@ -34,7 +34,7 @@ std::uint8_t grey(std::uint32_t argb)
     return channel(argb, 8); // the green one
 }
 
-// The samples the spec's colour space takes, and the pixels expected back.
+// The samples a JpegSpec's colour space takes, and the pixels expected back.
 std::vector<std::uint8_t> samplesFor(const JpegSpec& spec)
 {
     std::vector<std::uint8_t> out;
