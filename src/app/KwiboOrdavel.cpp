@@ -2,6 +2,7 @@
 
 #include "app/model/constants/GAConstants.h"
 #include "app/model/constants/StoreKeyConstants.h"
+#include "app/model/general/AnalyticsSession.h"
 #include "app/model/general/Market.h"
 #include "app/theme/KWTheme.h"
 #include "app/view/main/MainView.h"
@@ -10,7 +11,6 @@
 #include "platform/analytics/AnalyticsTracker.h"
 #include "platform/debug/DebugConsole.h"
 #include "platform/device/AppInvocation.h"
-#include "platform/device/DeviceInfo.h"
 #include "platform/display/DisplayFramework.h"
 #include "platform/display/NativeBitmap.h"
 #include "platform/display/NativeDisplayLayer.h"
@@ -128,36 +128,10 @@ void KwiboOrdavel::startFramework()
     }
 }
 
-const char* KwiboOrdavel::propertyIdFor(const std::string& market)
-{
-    if (market == "nl") {
-        return GAConstants::SESSION_KEY_PRODUCTION_NL;
-    }
-    if (market == "pl") {
-        return GAConstants::SESSION_KEY_PRODUCTION_PL;
-    }
-    return GAConstants::SESSION_KEY_PRODUCTION_US;
-}
-
-bool KwiboOrdavel::startAnalyticsSession(platform::AnalyticsTracker& tracker, const std::string& market)
-{
-    if (!platform::AnalyticsTracker::isSupported()) {
-        platform::DebugConsole::line("analytics: not supported on this device; no session");
-        return false;
-    }
-    const std::string version = platform::DeviceInfo::appVersion();
-    tracker.startNewSession(propertyIdFor(market), platform::AnalyticsTracker::kDefaultDispatchIntervalSeconds);
-    tracker.setCustomVar(1, "OS", platform::DeviceInfo::os());
-    tracker.setCustomVar(2, "VERSION", version);
-    tracker.setDebug(false);
-    tracker.setAnonymizeIp(false);
-    return true;
-}
-
 void KwiboOrdavel::startAnalytics()
 {
     const std::string market = Utils::loadEncryptedString(StoreKeyConstants::COUNTRY).value_or("");
-    if (startAnalyticsSession(_runtime.analytics(), market)) {
+    if (AnalyticsSession::start(_runtime.analytics(), market)) {
         _analytics = &_runtime.analytics();
     }
 }

@@ -49,13 +49,6 @@ public:
     platform::NativeShape* splashLayer() const { return _splashLayer; }
     platform::NativeBitmap* splashLogo() const { return _splashLogo; }
 
-    // Starts a new session with the market's property id and the custom
-    // variables "OS" and "VERSION"; nothing when analytics is unsupported.
-    // The login screen's flags call it too, with the market just chosen.
-    static bool startAnalyticsSession(platform::AnalyticsTracker& tracker, const std::string& market);
-    // The property id of a market ("us" for anything else).
-    static const char* propertyIdFor(const std::string& market);
-
 private:
     void handleContextCreated();
     void handleActivate();

@@ -18,6 +18,8 @@
 #include "platform/display/Stage.h"
 #include "platform/runtime/Runtime.h"
 
+#include "app/model/general/AnalyticsSession.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -228,10 +230,10 @@ TEST(KwiboOrdavelTest, WithoutAnalyticsSupportTheAppStillRuns)
 
 TEST(KwiboOrdavelTest, PropertyIdPerMarket)
 {
-    EXPECT_STREQ(KwiboOrdavel::propertyIdFor("nl"), GAConstants::SESSION_KEY_PRODUCTION_NL);
-    EXPECT_STREQ(KwiboOrdavel::propertyIdFor("us"), GAConstants::SESSION_KEY_PRODUCTION_US);
-    EXPECT_STREQ(KwiboOrdavel::propertyIdFor("pl"), GAConstants::SESSION_KEY_PRODUCTION_PL);
-    EXPECT_STREQ(KwiboOrdavel::propertyIdFor("de"), GAConstants::SESSION_KEY_PRODUCTION_US);
+    EXPECT_STREQ(AnalyticsSession::propertyIdFor("nl"), GAConstants::SESSION_KEY_PRODUCTION_NL);
+    EXPECT_STREQ(AnalyticsSession::propertyIdFor("us"), GAConstants::SESSION_KEY_PRODUCTION_US);
+    EXPECT_STREQ(AnalyticsSession::propertyIdFor("pl"), GAConstants::SESSION_KEY_PRODUCTION_PL);
+    EXPECT_STREQ(AnalyticsSession::propertyIdFor("de"), GAConstants::SESSION_KEY_PRODUCTION_US);
 }
 
 } // namespace

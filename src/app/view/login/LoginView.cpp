@@ -1,5 +1,7 @@
 #include "app/view/login/LoginView.h"
 
+#include "app/model/general/AnalyticsSession.h"
+
 #include "app/Loc.h"
 #include "app/model/constants/Constants.h"
 #include "app/model/constants/GAConstants.h"
@@ -72,17 +74,6 @@ std::string LoginView::marketOfFlag(const std::string& flagName)
         return "pl";
     }
     return "us";
-}
-
-std::string LoginView::propertyIdFor(const std::string& market)
-{
-    if (market == "nl") {
-        return GAConstants::SESSION_KEY_PRODUCTION_NL;
-    }
-    if (market == "pl") {
-        return GAConstants::SESSION_KEY_PRODUCTION_PL;
-    }
-    return GAConstants::SESSION_KEY_PRODUCTION_US;
 }
 
 void LoginView::onInitCompleteHook()
@@ -259,13 +250,8 @@ void LoginView::restartAnalytics() const
         return;
     }
     auto& tracker = platform::Runtime::current().analytics();
-    const std::string version = platform::DeviceInfo::appVersion();
     tracker.stopSession();
-    tracker.startNewSession(propertyIdFor(_countryCode));
-    tracker.setCustomVar(1, "OS", platform::DeviceInfo::os());
-    tracker.setCustomVar(2, "VERSION", version);
-    tracker.setDebug(false);
-    tracker.setAnonymizeIp(false);
+    AnalyticsSession::start(tracker, _countryCode);
 }
 
 LoginView::HookResult LoginView::onShowHook(bool reversed)

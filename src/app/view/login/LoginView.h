@@ -57,8 +57,6 @@ public:
 
     // The market a flag stands for: "NL" nl, "PL" pl, any other name us.
     static std::string marketOfFlag(const std::string& flagName);
-    // The analytics property of a market: nl, pl, and us for any other.
-    static std::string propertyIdFor(const std::string& market);
 
     // Null until built.
     platform::Image* logo() const { return _logo; }

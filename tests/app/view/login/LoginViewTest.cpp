@@ -7,6 +7,8 @@
 #include "platform/display/Button.h"
 #include "platform/display/Image.h"
 
+#include "app/model/general/AnalyticsSession.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -207,10 +209,10 @@ TEST(LoginViewTest, FlagNamesAndMarketsMapToTheirPropertyIds)
     for (const char* other : {"US", "", "nl", "DE"}) {
         EXPECT_EQ(LoginView::marketOfFlag(other), "us") << other;
     }
-    EXPECT_EQ(LoginView::propertyIdFor("nl"), GAConstants::SESSION_KEY_PRODUCTION_NL);
-    EXPECT_EQ(LoginView::propertyIdFor("pl"), GAConstants::SESSION_KEY_PRODUCTION_PL);
-    EXPECT_EQ(LoginView::propertyIdFor("us"), GAConstants::SESSION_KEY_PRODUCTION_US);
-    EXPECT_EQ(LoginView::propertyIdFor("de"), GAConstants::SESSION_KEY_PRODUCTION_US);
+    EXPECT_STREQ(AnalyticsSession::propertyIdFor("nl"), GAConstants::SESSION_KEY_PRODUCTION_NL);
+    EXPECT_STREQ(AnalyticsSession::propertyIdFor("pl"), GAConstants::SESSION_KEY_PRODUCTION_PL);
+    EXPECT_STREQ(AnalyticsSession::propertyIdFor("us"), GAConstants::SESSION_KEY_PRODUCTION_US);
+    EXPECT_STREQ(AnalyticsSession::propertyIdFor("de"), GAConstants::SESSION_KEY_PRODUCTION_US);
 }
 
 } // namespace
