@@ -64,6 +64,8 @@ public:
         app.reset();
         runtime.reset();
         TAVOUtils::resetInstance();
+        // The design screen's metrics again, for whatever runs next.
+        ScreenMetrics::compute(320, 480)->apply();
     }
 
     KwiboOrdavel& start()

@@ -50,6 +50,7 @@ protected:
     {
         harness_->stage().disposeChild(main_);
         harness_.reset();
+        ScreenMetrics::compute(320, 480)->apply();
     }
 
     void toggle(std::optional<bool> open)
