@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace kwibo::platform {
@@ -45,7 +46,10 @@ struct Scene {
         o.width = 640;
         o.height = 960;
         o.headless = true;
-        framework = std::make_unique<DisplayFramework>(o);
+        framework = std::move(DisplayFramework::create(o).framework);
+        if (!framework) {
+            throw std::runtime_error("the headless display cannot start");
+        }
         framework->configureStage(320, 480, Rectangle{0, 0, 640, 960});
         Stage& stage = framework->stage();
         FontRegistry::registerFont(FontRegistry::kAppFamily, false,
@@ -86,7 +90,7 @@ struct Scene {
 
     void drawScene(RenderSupport::QuadRecorder recorder)
     {
-        RenderContext& ctx = *framework->renderContext();
+        RenderContext& ctx = framework->renderContext();
         {
             RenderSupport support(ctx, kScale);
             if (recorder) {
@@ -114,7 +118,7 @@ struct Scene {
 
     void drawRaw(const std::vector<Recorded>& quads)
     {
-        SDL_Renderer* r = framework->renderContext()->renderer();
+        SDL_Renderer* r = framework->renderContext().renderer();
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
         static const int indices[6] = {0, 1, 2, 0, 2, 3};

@@ -58,11 +58,13 @@ function(kwibo_platform_module name)
   set_property(GLOBAL APPEND PROPERTY KWIBO_PLATFORM_DEPENDENCY_TARGETS ${PUBLIC_targets} ${PRIVATE_targets})
 endfunction()
 
-# kwibo_test(NAME LINK target... [SOURCES file...])
+# kwibo_test(NAME LINK target... [SOURCES file...] [WRAPPER script])
 # One GoogleTest executable, registered with CTest test by test; every one
-# runs on SDL's headless drivers (tests/TestEnvironment.cpp).
+# runs on SDL's headless drivers (tests/TestEnvironment.cpp) unless its
+# environment says otherwise. With WRAPPER the executable is one CTest test,
+# run as `script executable` (e.g. under a virtual X server of its own).
 function(kwibo_test name)
-  cmake_parse_arguments(T "" "" "LINK;SOURCES" ${ARGN})
+  cmake_parse_arguments(T "" "WRAPPER" "LINK;SOURCES" ${ARGN})
   if(NOT T_SOURCES)
     file(GLOB T_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
@@ -73,5 +75,9 @@ function(kwibo_test name)
   target_link_libraries(test_${name} PRIVATE ${T_LINK} kwibo_options GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(test_${name} PRIVATE KWIBO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                                   KWIBO_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60)
+  if(T_WRAPPER)
+    add_test(NAME ${name} COMMAND ${T_WRAPPER} $<TARGET_FILE:test_${name}>)
+  else()
+    gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()

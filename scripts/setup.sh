@@ -8,8 +8,9 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libcurl4-openssl-dev libssl-dev openssl
-  nlohmann-json3-dev libsodium-dev libpng-dev libcpp-httplib-dev
+  nlohmann-json3-dev libsodium-dev libpng-dev libjpeg62-turbo-dev libcpp-httplib-dev
   librsvg2-bin fonts-comfortaa fonts-dejavu-core sox python3 zlib1g-dev
+  libwebkit2gtk-4.1-dev libxtst-dev xvfb xauth
   clang libclang-rt-14-dev
 )
 

@@ -18,9 +18,16 @@ run_suite() {
   cmake -S . -B "$dir" -DKWIBO_WERROR=ON "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 120
+  # The galleries are drawn, not asserted: a person looks at build/gallery.
+  cmake --build "$dir" --target gallery
+  # The real app against the demo web API, step by step: it fails on an
+  # error line, a step that never comes, or a sanitizer report.
+  cmake --build "$dir" --target tour
 }
 
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Every screen's screenshots at three phone sizes, in build/screens/.
+cmake --build build --target screens
 # Every fuzz target over its corpus once (a few seconds), built with clang
 # under ASan and UBSan; scripts/fuzz.sh fuzzes them for longer.
 if [ "${KWIBO_SKIP_FUZZ:-0}" != "1" ]; then

@@ -1,8 +1,33 @@
+#include "app/KwiboOrdavel.h"
+#include "app/StartOptions.h"
+#include "platform/display/DisplayFramework.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/signals/Connection.h"
+#include "platform/time/FrameLoop.h"
+
 #include <cstdio>
 
-// The app's start-up comes with its screens; until then say so plainly.
-int main()
+int main(int argc, char** argv)
 {
-    std::fprintf(stderr, "kwibo: the app is not built yet; only the platform layer and its tests exist.\n");
-    return 1;
+    const kwibo::StartOptions parsed = kwibo::StartOptions::parse(argc, argv);
+    if (parsed.exitCode) {
+        std::fputs(parsed.message.c_str(), *parsed.exitCode == 0 ? stdout : stderr);
+        return *parsed.exitCode;
+    }
+    auto created = kwibo::platform::Runtime::create(parsed.runtimeOptions());
+    if (!created) {
+        std::fprintf(stderr, "kwibo: cannot start: %s\n", created.error.c_str());
+        return 1;
+    }
+    kwibo::platform::Runtime& runtime = *created.runtime;
+    kwibo::KwiboOrdavel app(runtime);
+    kwibo::platform::ScopedConnection quitAfterFrames;
+    if (const auto frames = parsed.quitAfterFrames) {
+        quitAfterFrames = runtime.loop().onRender().add([&runtime, frames] {
+            if (runtime.framework().framesDrawn() >= static_cast<std::uint64_t>(*frames)) {
+                runtime.requestQuit();
+            }
+        });
+    }
+    return runtime.run();
 }

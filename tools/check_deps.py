@@ -11,7 +11,8 @@ check compares what its files #include with what it declares:
   is declared that no file includes;
 - it is PUBLIC exactly when one of the module's headers includes it (users
   of the module then need it too), PRIVATE when only sources do;
-- the declared graph has no cycle.
+- the declared graph has no cycle;
+- no module depends on one that FORBIDDEN keeps it from, even indirectly.
 
 The app (src/app, one library) must name exactly the modules it includes.
 
@@ -42,6 +43,12 @@ OUTSIDE_HEADERS = {
     "nlohmann/": "nlohmann_json::nlohmann_json",
     "openssl/": "OpenSSL::SSL",
     "httplib.h": "PkgConfig::HTTPLIB",
+}
+
+# Layers that must stay apart: the display list knows nothing of the
+# command-mediator framework (stageview bridges the two).
+FORBIDDEN = {
+    "display": {"framework", "tween"},
 }
 
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc"}
@@ -212,7 +219,26 @@ def check_platform(platform_dir, problems):
     cycle = find_cycle(modules)
     if cycle:
         problems.append("platform: dependency cycle " + " -> ".join(cycle))
+    else:
+        for name, banned in sorted(FORBIDDEN.items()):
+            if name not in modules:
+                continue
+            reached = reachable(modules, name)
+            for dep in sorted(banned & reached):
+                problems.append(f"{name}: depends on {dep}, which it must never reach")
     return modules
+
+
+def reachable(modules, start):
+    """Every module start depends on, directly or through others."""
+    seen = set()
+    todo = [start]
+    while todo:
+        for dep in modules[todo.pop()].declared():
+            if dep in modules and dep not in seen:
+                seen.add(dep)
+                todo.append(dep)
+    return seen
 
 
 def check_app(app_dir, modules, problems):

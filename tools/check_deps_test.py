@@ -89,6 +89,14 @@ class CheckDepsTest(unittest.TestCase):
         self.assertEqual(status, 1)
         self.assertIn("dependency cycle display -> text -> display", err)
 
+    def test_a_forbidden_layer_is_reported_even_through_another_module(self):
+        self.tree.modules("display", "framework", "text")
+        self.tree.module("framework", "", {"Context.h": []})
+        self.tree.module("text", "PRIVATE framework", {"Utf8.cpp": ['"platform/framework/Context.h"']})
+        status, err = self.tree.check()
+        self.assertEqual(status, 1)
+        self.assertIn("display: depends on framework, which it must never reach", err)
+
     def test_unlisted_or_missing_folders_are_reported(self):
         self.tree.module("tween", "", {"Tween.h": []})
         self.tree.modules("display", "text", "time")

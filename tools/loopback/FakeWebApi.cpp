@@ -1,12 +1,14 @@
 #include "loopback/FakeWebApi.h"
 
+#include "loopback/ApiEnvelope.h"
+
 #include <utility>
 
 namespace kwibo::loopback {
 
 ServerReply FakeWebApi::json(std::string body, int status, std::vector<std::pair<std::string, std::string>> headers)
 {
-    return ServerReply{status, std::move(headers), std::move(body), "application/json"};
+    return ApiEnvelope::json(std::move(body), status, std::move(headers));
 }
 
 bool FakeWebApi::hasSession(const RecordedRequest& request)
@@ -60,7 +62,7 @@ void FakeWebApi::session(const std::string& path, LoopbackServer::Handler handle
 {
     server_.handle("POST", path, [handler = std::move(handler)](const RecordedRequest& request) {
         if (!hasSession(request)) {
-            return json(R"({"statusCode":2,"statusMessage":"Please log in again"})", 403);
+            return ApiEnvelope::loginAgain();
         }
         return handler(request);
     });

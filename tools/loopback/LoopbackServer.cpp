@@ -14,19 +14,19 @@ constexpr std::chrono::seconds kLongestStall{30};
 
 } // namespace
 
-LoopbackServer::LoopbackServer(const std::string& certFile, const std::string& keyFile) : secure_(true)
+LoopbackServer::LoopbackServer(const std::string& certFile, const std::string& keyFile, int port) : secure_(true)
 {
     server_ = std::make_unique<httplib::SSLServer>(certFile.c_str(), keyFile.c_str());
-    start();
+    start(port);
 }
 
 LoopbackServer::LoopbackServer() : secure_(false)
 {
     server_ = std::make_unique<httplib::Server>();
-    start();
+    start(0);
 }
 
-void LoopbackServer::start()
+void LoopbackServer::start(int port)
 {
     if (!server_->is_valid()) {
         throw std::runtime_error("loopback server: certificate or key not usable");
@@ -40,6 +40,12 @@ void LoopbackServer::start()
     // Headers and body go out in separate writes; without this, delayed ACKs
     // add 40 ms to every reply.
     server_->set_tcp_nodelay(true);
+    // The library's default adds SO_REUSEPORT, which would let a second
+    // server share a fixed port with the first and split its connections.
+    server_->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
     server_->set_read_timeout(2);
     server_->set_write_timeout(2);
     auto serveAll = [this](const httplib::Request& request, httplib::Response& response) { serve(request, response); };
@@ -55,9 +61,18 @@ void LoopbackServer::start()
     server_->Delete(".*", serveAll);
     server_->Options(".*", serveAll);
 
-    port_ = server_->bind_to_any_port("127.0.0.1");
+    if (port < 0 || port > 65535) {
+        throw std::runtime_error("loopback server: no such port " + std::to_string(port));
+    }
+    if (port == 0) {
+        port_ = server_->bind_to_any_port("127.0.0.1");
+    } else if (server_->bind_to_port("127.0.0.1", port)) {
+        port_ = port;
+    }
     if (port_ <= 0) {
-        throw std::runtime_error("loopback server: cannot bind 127.0.0.1");
+        throw std::runtime_error(port == 0
+                                     ? std::string("loopback server: cannot bind 127.0.0.1")
+                                     : "loopback server: cannot bind 127.0.0.1:" + std::to_string(port) + " (in use?)");
     }
     // Bound and listening already: connections queue until the thread
     // accepts them.
@@ -96,6 +111,40 @@ void LoopbackServer::handle(const std::string& method, const std::string& path, 
 {
     std::lock_guard lock(mutex_);
     routes_[{method, path}] = Route{Kind::Reply, std::move(handler), {}, {}};
+}
+
+void LoopbackServer::handlePrefix(const std::string& method, const std::string& prefix, Handler handler)
+{
+    std::lock_guard lock(mutex_);
+    prefixRoutes_[{method, prefix}] = Route{Kind::Reply, std::move(handler), {}, {}};
+}
+
+void LoopbackServer::setRecording(bool on)
+{
+    std::lock_guard lock(mutex_);
+    recording_ = on;
+}
+
+bool LoopbackServer::findRoute(const std::string& method, const std::string& path, Route& route) const
+{
+    for (const auto& key : {std::pair{method, path}, std::pair{std::string("*"), path}}) {
+        if (auto it = routes_.find(key); it != routes_.end()) {
+            route = it->second;
+            return true;
+        }
+    }
+    std::size_t longest = 0;
+    bool found = false;
+    for (const auto& [key, candidate] : prefixRoutes_) {
+        const auto& [routeMethod, prefix] = key;
+        if ((routeMethod == method || routeMethod == "*") && path.starts_with(prefix) &&
+            (!found || prefix.size() > longest)) {
+            route = candidate;
+            longest = prefix.size();
+            found = true;
+        }
+    }
+    return found;
 }
 
 void LoopbackServer::neverAnswer(const std::string& method, const std::string& path)
@@ -168,14 +217,10 @@ void LoopbackServer::serve(const httplib::Request& request, httplib::Response& r
     bool found = false;
     {
         std::lock_guard lock(mutex_);
-        requests_.push_back(recorded);
-        for (const auto& key : {std::pair{request.method, request.path}, std::pair{std::string("*"), request.path}}) {
-            if (auto it = routes_.find(key); it != routes_.end()) {
-                route = it->second;
-                found = true;
-                break;
-            }
+        if (recording_) {
+            requests_.push_back(recorded);
         }
+        found = findRoute(request.method, request.path, route);
     }
     changed_.notify_all();
 

@@ -26,14 +26,16 @@ namespace kwibo::loopback {
 
 // A real HTTP or HTTPS server on 127.0.0.1 and an ephemeral port, serving
 // routes a test sets, on threads of its own. It records every request it
-// receives (routed or not). Unrouted paths answer 404. The destructor
-// releases every waiting route and stops the server within a few seconds.
+// receives (routed or not) unless told not to. Unrouted paths answer 404.
+// The destructor releases every waiting route and stops the server within a
+// few seconds.
 class LoopbackServer {
 public:
     using Handler = std::function<ServerReply(const RecordedRequest&)>;
 
-    // HTTPS with a PEM certificate and key (see TestCertificates).
-    LoopbackServer(const std::string& certFile, const std::string& keyFile);
+    // HTTPS with a PEM certificate and key (see TestCertificates), on `port`
+    // (0: any free port). Throws when the port cannot be bound.
+    LoopbackServer(const std::string& certFile, const std::string& keyFile, int port = 0);
     // Plain HTTP.
     LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;
@@ -48,6 +50,9 @@ public:
     // Routes by method ("GET", "POST", ...; "*" for any) and exact path.
     void reply(const std::string& method, const std::string& path, ServerReply reply);
     void handle(const std::string& method, const std::string& path, Handler handler);
+    // Every path that starts with `prefix` and has no exact route; the
+    // longest matching prefix wins.
+    void handlePrefix(const std::string& method, const std::string& prefix, Handler handler);
     // Reads the request and never answers (until the server stops).
     void neverAnswer(const std::string& method, const std::string& path);
     // Sends the status line, the headers and half of the body, then closes
@@ -58,6 +63,9 @@ public:
     // server stops.
     void trickle(const std::string& method, const std::string& path, std::string body,
                  std::chrono::milliseconds interval);
+
+    // Off: requests are served but not kept (a long-running server).
+    void setRecording(bool on);
 
     std::vector<RecordedRequest> requests() const;
     std::size_t requestCount() const;
@@ -75,7 +83,9 @@ private:
         std::chrono::milliseconds interval{0};
     };
 
-    void start();
+    void start(int port);
+    // The route for a request; false when none matches.
+    bool findRoute(const std::string& method, const std::string& path, Route& route) const;
     void serve(const httplib::Request& request, httplib::Response& response);
     // Sleeps up to `duration`, less when the server stops; false if stopped.
     bool pause(std::chrono::milliseconds duration);
@@ -88,6 +98,8 @@ private:
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     std::map<std::pair<std::string, std::string>, Route> routes_;
+    std::map<std::pair<std::string, std::string>, Route> prefixRoutes_;
+    bool recording_ = true;
     std::vector<RecordedRequest> requests_;
     std::size_t continues_ = 0;
     bool stopping_ = false;

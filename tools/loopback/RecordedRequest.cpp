@@ -1,6 +1,7 @@
 #include "loopback/RecordedRequest.h"
 
 #include <cctype>
+#include <utility>
 
 namespace kwibo::loopback {
 
@@ -50,6 +51,39 @@ std::string RecordedRequest::header(std::string_view name) const
 {
     auto values = headerValues(name);
     return values.empty() ? std::string() : values.front();
+}
+
+std::optional<std::string> RecordedRequest::cookie(std::string_view name) const
+{
+    for (const auto& value : headerValues("Cookie")) {
+        std::string_view rest = value;
+        while (!rest.empty()) {
+            const auto semicolon = rest.find(';');
+            std::string_view pair = rest.substr(0, semicolon);
+            while (!pair.empty() && pair.front() == ' ') {
+                pair.remove_prefix(1);
+            }
+            const auto eq = pair.find('=');
+            if (eq != std::string_view::npos && pair.substr(0, eq) == name) {
+                return std::string(pair.substr(eq + 1));
+            }
+            if (semicolon == std::string_view::npos) {
+                break;
+            }
+            rest.remove_prefix(semicolon + 1);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> RecordedRequest::formField(std::string_view name) const
+{
+    for (auto& [key, value] : formFields()) {
+        if (key == name) {
+            return std::move(value);
+        }
+    }
+    return std::nullopt;
 }
 
 std::string RecordedRequest::formDecode(std::string_view text)

@@ -38,12 +38,6 @@ void AnalyticsTracker::setSupportedOverride(std::optional<bool> supported)
     supportedOverride() = supported;
 }
 
-AnalyticsTracker& AnalyticsTracker::instance()
-{
-    static AnalyticsTracker shared;
-    return shared;
-}
-
 AnalyticsTracker::AnalyticsTracker() : sink_(std::make_shared<AnalyticsDebugSink>()) {}
 
 AnalyticsTracker::~AnalyticsTracker() = default;

@@ -29,9 +29,7 @@ public:
     static bool isSupported();
     static void setSupportedOverride(std::optional<bool> supported);
 
-    // The app's one tracker. Tests may make fresh ones.
-    static AnalyticsTracker& instance();
-
+    // The app's one tracker belongs to the Runtime (Runtime::analytics()).
     AnalyticsTracker();
     AnalyticsTracker(const AnalyticsTracker&) = delete;
     AnalyticsTracker& operator=(const AnalyticsTracker&) = delete;

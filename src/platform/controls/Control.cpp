@@ -1,6 +1,6 @@
 #include "platform/controls/Control.h"
 
-#include "platform/debug/DebugConsole.h"
+#include "platform/controls/KitValues.h"
 #include "platform/display/EventType.h"
 #include "platform/events/Event.h"
 
@@ -113,18 +113,9 @@ bool Control::setActualSize(float measuredWidth, float measuredHeight)
     return true;
 }
 
-bool Control::refuseSize(float value, const char* what) const
-{
-    if (std::isnan(value) || (std::isfinite(value) && value >= 0.0f)) {
-        return false;
-    }
-    DebugConsole::line(std::string("Control: refused ") + what + " " + std::to_string(value));
-    return true;
-}
-
 void Control::setWidth(float value)
 {
-    if (refuseSize(value, "width") || sameSize(value, explicitWidth_)) {
+    if (!KitValues::acceptLengthOrNone(value, "Control", "width") || sameSize(value, explicitWidth_)) {
         return;
     }
     explicitWidth_ = value;
@@ -133,7 +124,7 @@ void Control::setWidth(float value)
 
 void Control::setHeight(float value)
 {
-    if (refuseSize(value, "height") || sameSize(value, explicitHeight_)) {
+    if (!KitValues::acceptLengthOrNone(value, "Control", "height") || sameSize(value, explicitHeight_)) {
         return;
     }
     explicitHeight_ = value;
@@ -146,23 +137,9 @@ void Control::setSize(float width, float height)
     setHeight(height);
 }
 
-namespace {
-
-// Min and max sizes: finite (max also infinite) and not negative.
-bool acceptLimit(float value, bool allowInfinity, const char* what)
-{
-    if (value >= 0.0f && (std::isfinite(value) || (allowInfinity && value == kInfinity))) {
-        return true;
-    }
-    DebugConsole::line(std::string("Control: refused ") + what + " " + std::to_string(value));
-    return false;
-}
-
-} // namespace
-
 void Control::setMinWidth(float value)
 {
-    if (acceptLimit(value, false, "minWidth") && value != minWidth_) {
+    if (KitValues::acceptLength(value, "Control", "minWidth") && value != minWidth_) {
         minWidth_ = value;
         invalidate(kInvalidateSize);
     }
@@ -170,7 +147,7 @@ void Control::setMinWidth(float value)
 
 void Control::setMinHeight(float value)
 {
-    if (acceptLimit(value, false, "minHeight") && value != minHeight_) {
+    if (KitValues::acceptLength(value, "Control", "minHeight") && value != minHeight_) {
         minHeight_ = value;
         invalidate(kInvalidateSize);
     }
@@ -178,7 +155,7 @@ void Control::setMinHeight(float value)
 
 void Control::setMaxWidth(float value)
 {
-    if (acceptLimit(value, true, "maxWidth") && value != maxWidth_) {
+    if (KitValues::acceptLimit(value, "Control", "maxWidth") && value != maxWidth_) {
         maxWidth_ = value;
         invalidate(kInvalidateSize);
     }
@@ -186,63 +163,46 @@ void Control::setMaxWidth(float value)
 
 void Control::setMaxHeight(float value)
 {
-    if (acceptLimit(value, true, "maxHeight") && value != maxHeight_) {
+    if (KitValues::acceptLimit(value, "Control", "maxHeight") && value != maxHeight_) {
         maxHeight_ = value;
         invalidate(kInvalidateSize);
     }
 }
 
-namespace {
-
-bool acceptPadding(float value)
+void Control::setPadding(const Insets& padding)
 {
-    if (std::isfinite(value)) {
-        return true;
+    if (KitValues::acceptInsets(padding, "Control", "padding") && padding != padding_) {
+        padding_ = padding;
+        invalidate(kInvalidateLayout | kInvalidateSize);
     }
-    DebugConsole::line("Control: refused a padding that is not finite");
-    return false;
 }
 
-} // namespace
+void Control::setPaddingEdge(float Insets::*edge, float value, const char* what)
+{
+    if (KitValues::acceptLength(value, "Control", what) && value != padding_.*edge) {
+        padding_.*edge = value;
+        invalidate(kInvalidateLayout | kInvalidateSize);
+    }
+}
 
 void Control::setPaddingTop(float value)
 {
-    if (acceptPadding(value) && value != paddingTop_) {
-        paddingTop_ = value;
-        invalidate(kInvalidateLayout | kInvalidateSize);
-    }
+    setPaddingEdge(&Insets::top, value, "paddingTop");
 }
 
 void Control::setPaddingRight(float value)
 {
-    if (acceptPadding(value) && value != paddingRight_) {
-        paddingRight_ = value;
-        invalidate(kInvalidateLayout | kInvalidateSize);
-    }
+    setPaddingEdge(&Insets::right, value, "paddingRight");
 }
 
 void Control::setPaddingBottom(float value)
 {
-    if (acceptPadding(value) && value != paddingBottom_) {
-        paddingBottom_ = value;
-        invalidate(kInvalidateLayout | kInvalidateSize);
-    }
+    setPaddingEdge(&Insets::bottom, value, "paddingBottom");
 }
 
 void Control::setPaddingLeft(float value)
 {
-    if (acceptPadding(value) && value != paddingLeft_) {
-        paddingLeft_ = value;
-        invalidate(kInvalidateLayout | kInvalidateSize);
-    }
-}
-
-void Control::setPadding(float all)
-{
-    setPaddingTop(all);
-    setPaddingRight(all);
-    setPaddingBottom(all);
-    setPaddingLeft(all);
+    setPaddingEdge(&Insets::left, value, "paddingLeft");
 }
 
 void Control::addStyleName(const std::string& name)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/controls/Insets.h"
 #include "platform/display/DisplayObjectContainer.h"
 
 #include <cstdint>
@@ -28,6 +29,9 @@ class DisplayListWatcher;
 //
 // A theme styles a control once (DisplayListWatcher), by its exact class
 // and its style names.
+//
+// Numeric setters follow the kit's one rule (KitValues): a negative or
+// non-finite length is refused with a debug line and changes nothing.
 class Control : public DisplayObjectContainer {
 public:
     // Invalidation flags; subclasses define theirs from kInvalidateCustom up.
@@ -54,8 +58,7 @@ public:
     // Initialises when needed and redoes what is invalid, now.
     void validate();
 
-    // Explicit size (NaN: measure). Negative or infinite values are refused
-    // with a debug line.
+    // Explicit size (NaN: measure).
     void setWidth(float value) override;
     void setHeight(float value) override;
     void setSize(float width, float height);
@@ -75,15 +78,17 @@ public:
     void setMaxWidth(float value);
     void setMaxHeight(float value);
 
-    float paddingTop() const { return paddingTop_; }
-    float paddingRight() const { return paddingRight_; }
-    float paddingBottom() const { return paddingBottom_; }
-    float paddingLeft() const { return paddingLeft_; }
+    const Insets& padding() const { return padding_; }
+    float paddingTop() const { return padding_.top; }
+    float paddingRight() const { return padding_.right; }
+    float paddingBottom() const { return padding_.bottom; }
+    float paddingLeft() const { return padding_.left; }
+    void setPadding(const Insets& padding);
+    void setPadding(float all) { setPadding(Insets::all(all)); }
     void setPaddingTop(float value);
     void setPaddingRight(float value);
     void setPaddingBottom(float value);
     void setPaddingLeft(float value);
-    void setPadding(float all);
 
     // Style names, read by the theme when it styles the control; set them
     // before the control is added.
@@ -120,7 +125,7 @@ private:
     friend class DisplayListWatcher;
 
     void onAddedToStage();
-    bool refuseSize(float value, const char* what) const;
+    void setPaddingEdge(float Insets::*edge, float value, const char* what);
 
     bool initialized_ = false;
     bool validating_ = false;
@@ -135,10 +140,7 @@ private:
     float minHeight_ = 0.0f;
     float maxWidth_;
     float maxHeight_;
-    float paddingTop_ = 0.0f;
-    float paddingRight_ = 0.0f;
-    float paddingBottom_ = 0.0f;
-    float paddingLeft_ = 0.0f;
+    Insets padding_;
     std::set<std::string> styleNames_;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/controls/KitButton.h"
 
+#include "platform/controls/KitValues.h"
 #include "platform/display/EventType.h"
 #include "platform/display/TouchEvent.h"
 #include "platform/events/Event.h"
@@ -58,8 +59,8 @@ void KitButton::setLabelWordWrap(bool wrap)
 
 void KitButton::setLabelWidth(float width)
 {
-    if (!std::isnan(width) && !(std::isfinite(width) && width >= 0.0f)) {
-        width = kNaN;
+    if (!KitValues::acceptLengthOrNone(width, "KitButton", "labelWidth")) {
+        return;
     }
     labelWidth_ = width;
     invalidate(kInvalidateStyles | kInvalidateSize);
@@ -153,19 +154,28 @@ void KitButton::setIcon(std::unique_ptr<DisplayObject> icon)
 
 void KitButton::setIconGap(float gap)
 {
-    iconGap_ = std::isfinite(gap) ? gap : 0.0f;
+    if (!KitValues::acceptLength(gap, "KitButton", "iconGap")) {
+        return;
+    }
+    iconGap_ = gap;
     invalidate(kInvalidateLayout | kInvalidateSize);
 }
 
 void KitButton::setIconOffsetX(float offset)
 {
-    iconOffsetX_ = std::isfinite(offset) ? offset : 0.0f;
+    if (!KitValues::acceptOffset(offset, "KitButton", "iconOffsetX")) {
+        return;
+    }
+    iconOffsetX_ = offset;
     invalidate(kInvalidateLayout);
 }
 
 void KitButton::setIconOffsetY(float offset)
 {
-    iconOffsetY_ = std::isfinite(offset) ? offset : 0.0f;
+    if (!KitValues::acceptOffset(offset, "KitButton", "iconOffsetY")) {
+        return;
+    }
+    iconOffsetY_ = offset;
     invalidate(kInvalidateLayout);
 }
 

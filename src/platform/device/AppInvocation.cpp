@@ -6,12 +6,6 @@
 
 namespace kwibo::platform {
 
-AppInvocation& AppInvocation::instance()
-{
-    static AppInvocation shared;
-    return shared;
-}
-
 void AppInvocation::invoke(std::vector<std::string> arguments)
 {
     if (held_.empty() && !delivering_ && hasEventListener(InvokeEvent::INVOKE)) {

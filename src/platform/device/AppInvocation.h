@@ -34,9 +34,7 @@ public:
     // Beyond this many held invokes the oldest is dropped (with a debug line).
     static constexpr std::size_t kMaxHeldInvokes = 32;
 
-    // The app's one instance. Tests make fresh ones with the constructor.
-    static AppInvocation& instance();
-
+    // The app's one instance belongs to the Runtime (Runtime::invocation()).
     AppInvocation() = default;
 
     // Called by the platform's main loop.

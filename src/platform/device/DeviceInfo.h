@@ -12,10 +12,10 @@ namespace kwibo::platform {
 // "Linux <kernel release>": neither names "iOS" nor "Android", so the
 // native-extension wrappers treat the desktop as unsupported.
 //
-// The screen is the window standing in for a phone's full screen. Until the
-// display framework reports its real size and density (setScreenSize,
-// setScreenDpi), a 640 x 1136 pixel screen at 326 dpi is assumed: a 4-inch
-// phone whose layout is the 320 x 568 point stage.
+// The screen is the window standing in for a phone's full screen: the
+// Runtime reports the window's pixel size and density (setScreenSize,
+// setScreenDpi) for its life. Before that, a 640 x 1136 pixel screen at 326
+// dpi is assumed: a 4-inch phone whose layout is the 320 x 568 point stage.
 //
 // Every value can be replaced by tests; reset() restores what the device
 // itself reports. One thread only.
@@ -37,7 +37,7 @@ public:
     static std::string defaultLocale();
     static std::string appVersion();
 
-    // Called by the display framework. Sizes must be positive and the density
+    // Called by the Runtime. Sizes must be positive and the density
     // positive and finite; anything else is refused with a debug line.
     static bool setScreenSize(int width, int height);
     static bool setScreenDpi(double dpi);

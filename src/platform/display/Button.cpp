@@ -1,10 +1,10 @@
 #include "platform/display/Button.h"
 
-#include "platform/display/DeferredDestruction.h"
 #include "platform/display/EventType.h"
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"
 #include "platform/display/TouchEvent.h"
+#include "platform/time/DeferredDestruction.h"
 
 namespace kwibo::platform {
 

@@ -1,18 +1,18 @@
 #include "platform/display/DisplayFramework.h"
 
 #include "platform/debug/DebugConsole.h"
-#include "platform/display/DeferredDestruction.h"
 #include "platform/display/EventType.h"
 #include "platform/display/KeyboardEvent.h"
 #include "platform/display/RenderSupport.h"
-#include "platform/display/TextField.h"
 #include "platform/display/TextInputEvent.h"
+#include "platform/time/DeferredDestruction.h"
 #include "platform/time/FrameLoop.h"
 
 #include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kwibo::platform {
 
@@ -21,6 +21,23 @@ namespace {
 constexpr double kAnimationFrameSeconds = 1.0 / 60.0;
 
 } // namespace
+
+DisplayFramework::SdlSubsystems::~SdlSubsystems()
+{
+    SDL_QuitSubSystem(flags);
+}
+
+DisplayFramework::Result DisplayFramework::create(DisplayFrameworkOptions options)
+{
+    std::unique_ptr<DisplayFramework> framework(new DisplayFramework(std::move(options)));
+    Result result;
+    if (!framework->open(result.error)) {
+        DebugConsole::line("DisplayFramework: " + result.error);
+        return result;
+    }
+    result.framework = std::move(framework);
+    return result;
+}
 
 DisplayFramework::DisplayFramework(DisplayFrameworkOptions options) : options_(std::move(options))
 {
@@ -32,42 +49,49 @@ DisplayFramework::DisplayFramework(DisplayFrameworkOptions options) : options_(s
     }
     stage_ = std::make_unique<Stage>(static_cast<float>(options_.width), static_cast<float>(options_.height));
     stage_->focusChanged().add(*this, [this](DisplayObject* owner) { focusChanged(owner); });
+}
 
-    sdlFlags_ = options_.headless ? SDL_INIT_EVENTS : (SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    if (SDL_InitSubSystem(sdlFlags_) != 0) {
-        error_ = std::string("SDL init failed: ") + SDL_GetError();
-        DebugConsole::line("DisplayFramework: " + error_);
-        return;
+bool DisplayFramework::open(std::string& error)
+{
+    const std::uint32_t flags = options_.headless ? SDL_INIT_EVENTS : (SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (SDL_InitSubSystem(flags) != 0) {
+        error = std::string("SDL init failed: ") + SDL_GetError();
+        return false;
     }
-    sdlStarted_ = true;
+    sdl_ = std::make_unique<SdlSubsystems>();
+    sdl_->flags = flags;
     // SDL turns text input on with the video; here only a focused input has it.
     SDL_StopTextInput();
 
     SDL_Renderer* renderer = nullptr;
     if (options_.headless) {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, options_.width, options_.height, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (surface_ != nullptr) {
-            renderer = SDL_CreateSoftwareRenderer(surface_);
+        surface_.reset(
+            SDL_CreateRGBSurfaceWithFormat(0, options_.width, options_.height, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (!surface_) {
+            error = std::string("no surface: ") + SDL_GetError();
+            return false;
         }
+        renderer = SDL_CreateSoftwareRenderer(surface_.get());
     } else {
         // Mouse and fingers are told apart by us; no synthetic copies.
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-        window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   options_.width, options_.height, SDL_WINDOW_SHOWN);
-        if (window_ != nullptr) {
-            if (options_.preferGpu) {
-                renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-            }
-            if (renderer == nullptr) {
-                renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-            }
+        window_.reset(SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       options_.width, options_.height, SDL_WINDOW_SHOWN));
+        if (!window_) {
+            error = std::string("no window: ") + SDL_GetError();
+            return false;
+        }
+        if (options_.preferGpu) {
+            renderer = SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        }
+        if (renderer == nullptr) {
+            renderer = SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE);
         }
     }
     if (renderer == nullptr) {
-        error_ = std::string("no renderer: ") + SDL_GetError();
-        DebugConsole::line("DisplayFramework: " + error_);
-        return;
+        error = std::string("no renderer: ") + SDL_GetError();
+        return false;
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
@@ -75,6 +99,7 @@ DisplayFramework::DisplayFramework(DisplayFrameworkOptions options) : options_(s
     context_ = std::make_unique<RenderContext>(renderer);
     DebugConsole::line(std::string("DisplayFramework: renderer ") + (info.name ? info.name : "?") + " " +
                        std::to_string(options_.width) + " x " + std::to_string(options_.height));
+    return true;
 }
 
 DisplayFramework::~DisplayFramework()
@@ -82,23 +107,26 @@ DisplayFramework::~DisplayFramework()
     detach();
     // The display list goes before the renderer its textures live on.
     stage_.reset();
-    context_.reset();
-    if (surface_ != nullptr) {
-        SDL_FreeSurface(surface_);
+}
+
+std::optional<double> DisplayFramework::displayDpi() const
+{
+    if (!window_) {
+        return std::nullopt;
     }
-    if (window_ != nullptr) {
-        SDL_DestroyWindow(window_);
+    const int display = SDL_GetWindowDisplayIndex(window_.get());
+    float diagonal = 0.0f;
+    if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0 || !std::isfinite(diagonal) ||
+        diagonal <= 0.0f) {
+        return std::nullopt;
     }
-    if (sdlStarted_) {
-        SDL_QuitSubSystem(sdlFlags_);
-    }
+    return static_cast<double>(diagonal);
 }
 
 void DisplayFramework::configureStage(float stageWidth, float stageHeight, const Rectangle& viewport)
 {
     stage_->setStageSize(stageWidth, stageHeight);
     stage_->setViewport(viewport);
-    TextField::setDefaultContentScaleFactor(stage_->contentScaleFactor());
 }
 
 void DisplayFramework::start()
@@ -128,6 +156,7 @@ void DisplayFramework::attach(FrameLoop& loop)
 {
     detach();
     loop_ = &loop;
+    stage_->setFrameClock(&loop.frameClock());
     loopConnections_.emplace_back(loop.onInput().add(*this, [this] { pumpEvents(); }));
     loopConnections_.emplace_back(loop.onRender().add(*this, [this] {
         if (loop_ != nullptr) {
@@ -149,12 +178,15 @@ void DisplayFramework::detach()
 {
     loopConnections_.clear();
     loop_ = nullptr;
+    if (stage_) {
+        stage_->setFrameClock(nullptr);
+    }
 }
 
 void DisplayFramework::pumpEvents()
 {
     DeferredDestruction::Scope scope;
-    if (!contextAnnounced_ && ok()) {
+    if (!contextAnnounced_) {
         contextAnnounced_ = true;
         contextCreated_.dispatch();
     }
@@ -344,7 +376,7 @@ void DisplayFramework::focusChanged(DisplayObject* owner)
 
 bool DisplayFramework::needsFrame() const
 {
-    if (!contextAnnounced_ && ok()) {
+    if (!contextAnnounced_) {
         return true;
     }
     if (!started_) {
@@ -355,7 +387,7 @@ bool DisplayFramework::needsFrame() const
 
 bool DisplayFramework::renderStep(double passedTime)
 {
-    if (!started_ || !ok()) {
+    if (!started_) {
         return false;
     }
     {
@@ -371,9 +403,6 @@ bool DisplayFramework::renderStep(double passedTime)
 
 void DisplayFramework::render()
 {
-    if (!ok()) {
-        return;
-    }
     SDL_Renderer* r = context_->renderer();
     SDL_SetRenderTarget(r, nullptr);
     const Rectangle& vp = stage_->viewport();
@@ -388,12 +417,9 @@ void DisplayFramework::render()
 
 Bitmap DisplayFramework::readPixels() const
 {
-    if (!ok()) {
-        return {};
-    }
-    if (surface_ != nullptr) {
+    if (surface_) {
         SDL_RenderFlush(context_->renderer());
-        Bitmap b = Bitmap::fromSurface(surface_);
+        Bitmap b = Bitmap::fromSurface(surface_.get());
         return Bitmap::fromPixels(b.width(), b.height(), b.pixels(), false);
     }
     std::vector<std::uint32_t> px(static_cast<std::size_t>(options_.width) * static_cast<std::size_t>(options_.height));
@@ -407,20 +433,19 @@ Bitmap DisplayFramework::readPixels() const
 bool DisplayFramework::savePng(const std::string& path) const
 {
     const Bitmap frame = readPixels();
-    SDL_Surface* s = frame.toSurface();
-    if (s == nullptr) {
+    const std::unique_ptr<SDL_Surface, SurfaceDeleter> s(frame.toSurface());
+    if (!s) {
         DebugConsole::line("DisplayFramework: nothing to save to " + path);
         return false;
     }
-    const bool saved = IMG_SavePNG(s, path.c_str()) == 0;
+    const bool saved = IMG_SavePNG(s.get(), path.c_str()) == 0;
     if (!saved) {
         DebugConsole::line("DisplayFramework: cannot write " + path + ": " + IMG_GetError());
     }
-    SDL_FreeSurface(s);
     return saved;
 }
 
-int DisplayFramework::run(FrameLoop& loop)
+int DisplayFramework::run(FrameLoop& loop, const IdleWait& idleWait)
 {
     if (loop_ != &loop) {
         attach(loop);
@@ -434,14 +459,16 @@ int DisplayFramework::run(FrameLoop& loop)
             break;
         }
         const auto wait = loop.timeUntilNextWork();
-        if (!wait) {
-            SDL_WaitEvent(nullptr);
-            continue;
-        }
         // Animation frames at most 60 a second when the renderer does not wait for vsync.
         const double spent = time.now() - frameStart;
-        const double sleep = std::max(*wait, kAnimationFrameSeconds - spent);
-        if (sleep > 0.0) {
+        const double sleep =
+            wait ? std::max(*wait, kAnimationFrameSeconds - spent) : std::numeric_limits<double>::infinity();
+        if (sleep <= 0.0 || (idleWait && idleWait(sleep))) {
+            continue;
+        }
+        if (!wait) {
+            SDL_WaitEvent(nullptr);
+        } else {
             SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(sleep * 1000.0)));
         }
     }

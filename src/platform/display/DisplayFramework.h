@@ -49,15 +49,19 @@ struct DisplayFrameworkOptions {
 // (run()) until input, a timer or a deadline.
 class DisplayFramework : public Trackable {
 public:
-    explicit DisplayFramework(DisplayFrameworkOptions options = {});
+    // A framework that runs, or why none could start (SDL, the window or
+    // the renderer failed); never a half-made one.
+    struct Result {
+        std::unique_ptr<DisplayFramework> framework;
+        std::string error;
+        explicit operator bool() const { return framework != nullptr; }
+    };
+    static Result create(DisplayFrameworkOptions options = {});
+
     ~DisplayFramework() override;
     DisplayFramework(const DisplayFramework&) = delete;
     DisplayFramework& operator=(const DisplayFramework&) = delete;
 
-    // False when no renderer could be made (error() says why); the stage
-    // still exists and the rest does nothing.
-    bool ok() const { return context_ != nullptr; }
-    const std::string& error() const { return error_; }
     bool isHeadless() const { return options_.headless; }
     bool isSoftware() const { return software_; }
 
@@ -66,9 +70,10 @@ public:
     int screenHeight() const { return options_.height; }
 
     Stage& stage() { return *stage_; }
+    // The SDL window the app draws in; null when headless.
+    SDL_Window* window() const { return window_.get(); }
     NativeDisplayLayer& nativeLayer() { return native_; }
-    // Null when !ok().
-    RenderContext* renderContext() { return context_.get(); }
+    RenderContext& renderContext() { return *context_; }
 
     // The stage's size in points over a viewport in pixels.
     void configureStage(float stageWidth, float stageHeight, const Rectangle& viewport);
@@ -104,13 +109,21 @@ public:
     // Whether the next render step has anything to do.
     bool needsFrame() const;
 
+    // The window's density in dots per inch as the system reports it; none
+    // headless or when the system cannot tell.
+    std::optional<double> displayDpi() const;
+
     // The pixels of the last frame (headless: exact; window: as read back).
     Bitmap readPixels() const;
     bool savePng(const std::string& path) const;
 
-    // The desktop main loop: frames while there is work, sleeping in
-    // SDL_WaitEventTimeout otherwise, until quit. Returns 0.
-    int run(FrameLoop& loop);
+    // Waits up to `seconds` (infinity: until input) for work other than
+    // SDL's events, such as network replies; false leaves the wait to SDL.
+    using IdleWait = std::function<bool(double seconds)>;
+    // The desktop main loop: frames while there is work, sleeping otherwise
+    // (in `idleWait` when it takes the wait, else in SDL_WaitEventTimeout),
+    // until quit. Returns 0.
+    int run(FrameLoop& loop, const IdleWait& idleWait = {});
     void requestQuit() { running_ = false; }
 
     // Whether the system's text input (keyboard, IME) is on: while the stage
@@ -126,6 +139,20 @@ public:
     static std::uint32_t mapKey(SDL_Keycode key);
 
 private:
+    struct SdlSubsystems {
+        std::uint32_t flags = 0;
+        ~SdlSubsystems();
+    };
+    struct WindowDeleter {
+        void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+    };
+    struct SurfaceDeleter {
+        void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+    };
+
+    explicit DisplayFramework(DisplayFrameworkOptions options);
+    // SDL, the window or surface, and the renderer; false with `error` set.
+    bool open(std::string& error);
     Point windowToStage(float px, float py) const;
     int fingerId(SDL_FingerID finger);
     void setActive(bool active);
@@ -133,11 +160,11 @@ private:
     void keyDown(const SDL_KeyboardEvent& key);
 
     DisplayFrameworkOptions options_;
-    std::string error_;
-    bool sdlStarted_ = false;
-    std::uint32_t sdlFlags_ = 0;
-    SDL_Window* window_ = nullptr;
-    SDL_Surface* surface_ = nullptr;
+    // Destroyed in reverse: the display list and native layer before the
+    // renderer their textures live on, the renderer before its window.
+    std::unique_ptr<SdlSubsystems> sdl_;
+    std::unique_ptr<SDL_Window, WindowDeleter> window_;
+    std::unique_ptr<SDL_Surface, SurfaceDeleter> surface_;
     std::unique_ptr<RenderContext> context_;
     bool software_ = false;
     std::unique_ptr<Stage> stage_;

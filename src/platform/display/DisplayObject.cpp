@@ -1,11 +1,11 @@
 #include "platform/display/DisplayObject.h"
 
 #include "platform/debug/DebugConsole.h"
-#include "platform/display/DeferredDestruction.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/FragmentFilter.h"
 #include "platform/display/RenderSupport.h"
 #include "platform/display/Stage.h"
+#include "platform/time/DeferredDestruction.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 #include "platform/display/DisplayObjectContainer.h"
 
 #include "platform/debug/DebugConsole.h"
-#include "platform/display/DeferredDestruction.h"
 #include "platform/display/EventType.h"
 #include "platform/display/RenderSupport.h"
 #include "platform/display/Stage.h"
+#include "platform/time/DeferredDestruction.h"
 
 #include <algorithm>
 #include <cmath>

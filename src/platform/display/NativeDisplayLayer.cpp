@@ -1,6 +1,6 @@
 #include "platform/display/NativeDisplayLayer.h"
 
-#include "platform/display/DeferredDestruction.h"
+#include "platform/time/DeferredDestruction.h"
 
 #include <algorithm>
 

@@ -1,13 +1,13 @@
 #include "platform/display/Stage.h"
 
 #include "platform/debug/DebugConsole.h"
-#include "platform/display/DeferredDestruction.h"
 #include "platform/display/EnterFrameEvent.h"
 #include "platform/display/EventType.h"
 #include "platform/display/KeyboardEvent.h"
 #include "platform/display/RenderContext.h"
 #include "platform/display/RenderSupport.h"
 #include "platform/display/TextInputEvent.h"
+#include "platform/time/DeferredDestruction.h"
 
 #include <SDL.h>
 

@@ -10,6 +10,7 @@
 
 namespace kwibo::platform {
 
+class FrameClock;
 class RenderSupport;
 class TextInputEvent;
 
@@ -50,6 +51,12 @@ public:
     // before its "removedFromStage", while it is still attached and alive.
     Signal<DisplayObject&>& objectRemoved() { return objectRemoved_; }
 
+    // The clock of the frame loop that drives this stage (the framework sets
+    // it while attached); objects on the stage that blink or wait use it.
+    // Null while no loop drives the stage.
+    FrameClock* frameClock() const { return frameClock_; }
+    void setFrameClock(FrameClock* clock) { frameClock_ = clock; }
+
     // A KeyboardEvent of `type` ("keyDown" or "keyUp") on the stage. Returns
     // false when a listener prevented the default handling.
     bool dispatchKey(const std::string& type, std::uint32_t keyCode);
@@ -83,6 +90,7 @@ private:
     Rectangle viewport_;
     bool dirty_ = true;
     TouchProcessor touches_;
+    FrameClock* frameClock_ = nullptr;
     DisplayObject* focus_ = nullptr;
     std::weak_ptr<void> focusAlive_;
     Signal<DisplayObject*> focusChanged_;

@@ -15,8 +15,6 @@ namespace kwibo::platform {
 
 namespace {
 
-float defaultScale = 1.0f;
-
 float sanitiseSize(float v)
 {
     return std::isfinite(v) && v > 0.0f ? v : 0.0f;
@@ -110,21 +108,21 @@ TextField::TextField(float width, float height, std::string text, std::string fo
       fontFamily_(std::move(fontFamily)), fontSize_(sanitiseSize(fontSize)), color_(color & 0xFFFFFF), bold_(bold)
 {}
 
-void TextField::setDefaultContentScaleFactor(float scale)
+void TextField::setContentScaleFactor(float scale)
 {
-    if (std::isfinite(scale) && scale > 0.0f) {
-        defaultScale = scale;
+    if (!std::isfinite(scale) || scale <= 0.0f) {
+        DebugConsole::line("TextField: refused content scale " + std::to_string(scale));
+        return;
+    }
+    if (scale != offStageScale_) {
+        offStageScale_ = scale;
+        formatChanged();
     }
 }
 
-float TextField::defaultContentScaleFactor()
+float TextField::contentScaleFactor() const
 {
-    return defaultScale;
-}
-
-float TextField::contentScale() const
-{
-    return stage() != nullptr ? stage()->contentScaleFactor() : defaultScale;
+    return stage() != nullptr ? stage()->contentScaleFactor() : offStageScale_;
 }
 
 void TextField::formatChanged()
@@ -329,14 +327,14 @@ void TextField::layout(float scale)
 
 Rectangle TextField::textBounds()
 {
-    const float s = contentScale();
+    const float s = contentScaleFactor();
     layout(s);
     return {boundsPx_.x / s, boundsPx_.y / s, boundsPx_.width / s, boundsPx_.height / s};
 }
 
 std::vector<std::string> TextField::lines()
 {
-    layout(contentScale());
+    layout(contentScaleFactor());
     std::vector<std::string> out;
     for (const auto& l : lines_) {
         out.push_back(l.text);
@@ -413,7 +411,7 @@ void TextField::rasterise(float scale)
 
 void TextField::render(RenderSupport& support)
 {
-    const float s = contentScale();
+    const float s = contentScaleFactor();
     if (!rasterValid_ || rasterScale_ != s) {
         rasterise(s);
     }

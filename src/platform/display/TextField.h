@@ -63,9 +63,11 @@ public:
     // How many times the text was rasterised (tests, benchmarks).
     int rasterisations() const { return rasterisations_; }
 
-    // The scale used for fields not on a stage (the framework sets it).
-    static void setDefaultContentScaleFactor(float scale);
-    static float defaultContentScaleFactor();
+    // Pixels per point the text is laid out and drawn at: the stage's while
+    // on a stage, else the one set here (1 unless set; for measuring before
+    // the field is added). Positive, finite values only.
+    float contentScaleFactor() const;
+    void setContentScaleFactor(float scale);
 
 protected:
     Rectangle localBounds() const override { return {0, 0, width_, height_}; }
@@ -78,11 +80,11 @@ private:
         int width = 0;
     };
 
-    float contentScale() const;
     void formatChanged();
     void layout(float scale);
     void rasterise(float scale);
 
+    float offStageScale_ = 1.0f;
     float width_;
     float height_;
     std::string text_;

@@ -1,10 +1,10 @@
 #include "platform/display/TouchProcessor.h"
 
-#include "platform/display/DeferredDestruction.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Stage.h"
 #include "platform/display/Touch.h"
 #include "platform/display/TouchEvent.h"
+#include "platform/time/DeferredDestruction.h"
 
 #include <algorithm>
 #include <cmath>

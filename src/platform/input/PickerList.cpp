@@ -1,7 +1,7 @@
 #include "platform/input/PickerList.h"
 
 #include "platform/controls/Callout.h"
-#include "platform/debug/DebugConsole.h"
+#include "platform/controls/KitValues.h"
 #include "platform/display/EventType.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
@@ -104,10 +104,7 @@ std::string PickerList::itemLabel(int index) const
 
 void PickerList::setSelectedIndex(int index)
 {
-    const int count = dataProvider_->length();
-    if (index < -1 || index >= count) {
-        DebugConsole::line("PickerList: refused selected index " + std::to_string(index) + " of " +
-                           std::to_string(count));
+    if (!KitValues::acceptIndex(index, -1, dataProvider_->length(), "PickerList", "selectedIndex")) {
         return;
     }
     if (index == selectedIndex_) {
@@ -160,10 +157,11 @@ void PickerList::layoutOverlay()
     const float sw = s->stageWidth();
     const float sh = s->stageHeight();
     backdrop_->setSize(sw, sh);
-    const float left = Callout::stagePaddingLeft();
-    const float right = Callout::stagePaddingRight();
-    const float top = Callout::stagePaddingTop();
-    const float bottom = Callout::stagePaddingBottom();
+    const Insets& padding = callout_.stagePadding();
+    const float left = padding.left;
+    const float right = padding.right;
+    const float top = padding.top;
+    const float bottom = padding.bottom;
     const float room = std::max(1.0f, sh - top - bottom);
     list_->setSize(std::max(1.0f, sw - left - right), room);
     list_->validate();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/controls/Callout.h"
 #include "platform/controls/Control.h"
 #include "platform/controls/KitButton.h"
 #include "platform/scrolling/List.h"
@@ -66,6 +67,8 @@ public:
     // Both exist from construction; the list is on the stage only while open.
     KitButton& button() { return *button_; }
     List& list() { return *list_; }
+    // The pop-up's stage padding; a change applies the next time it opens.
+    Callout& callout() { return callout_; }
 
     bool isOpen() const { return open_; }
     void openList();
@@ -94,6 +97,7 @@ private:
     DisplayObjectContainer* overlay_ = nullptr;
     Quad* backdrop_ = nullptr;
     List* list_ = nullptr;
+    Callout callout_;
     bool open_ = false;
 };
 

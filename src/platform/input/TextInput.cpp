@@ -20,8 +20,6 @@ namespace kwibo::platform {
 
 namespace {
 
-FrameClock* defaultCaretClock = nullptr;
-
 constexpr std::uint32_t kKeyBackspace = 8;
 constexpr std::uint32_t kKeyEnter = 13;
 constexpr std::uint32_t kKeyEnd = 35;
@@ -148,14 +146,12 @@ void TextInput::setCaretClock(FrameClock* clock)
     }
 }
 
-void TextInput::setDefaultCaretClock(FrameClock* clock)
-{
-    defaultCaretClock = clock;
-}
-
 FrameClock* TextInput::caretClock() const
 {
-    return clock_ != nullptr ? clock_ : defaultCaretClock;
+    if (clock_ != nullptr) {
+        return clock_;
+    }
+    return stage() != nullptr ? stage()->frameClock() : nullptr;
 }
 
 bool TextInput::hasFocus() const
@@ -378,7 +374,7 @@ void TextInput::initialize()
 
 float TextInput::measure(const std::string& utf8) const
 {
-    const float scale = stage() != nullptr ? stage()->contentScaleFactor() : TextField::defaultContentScaleFactor();
+    const float scale = editor_ != nullptr ? editor_->contentScaleFactor() : 1.0f;
     const auto face =
         FontRegistry::open(textFormat_.font, textFormat_.bold, static_cast<int>(std::lround(textFormat_.size * scale)));
     if (face.font == nullptr || utf8.empty()) {
@@ -394,7 +390,7 @@ Point TextInput::positionOf(std::size_t index, float* lineHeight)
 {
     // Mirrors the field's layout: lines as it broke them, each placed by its
     // alignment, stacked from the vertical centre.
-    const float scale = stage() != nullptr ? stage()->contentScaleFactor() : TextField::defaultContentScaleFactor();
+    const float scale = editor_ != nullptr ? editor_->contentScaleFactor() : 1.0f;
     const auto face =
         FontRegistry::open(textFormat_.font, textFormat_.bold, static_cast<int>(std::lround(textFormat_.size * scale)));
     const float skip = face.font != nullptr ? static_cast<float>(TTF_FontLineSkip(face.font)) / scale : 0.0f;

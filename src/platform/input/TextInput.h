@@ -79,10 +79,10 @@ public:
     void setBackgroundSkin(std::unique_ptr<DisplayObject> skin);
     DisplayObject* backgroundSkin() const { return background_; }
 
-    // The clock the caret blinks on; without one (and no default) the caret
-    // stays on while focused.
+    // The clock the caret blinks on; without one, the clock of the stage's
+    // frame loop, and on a stage no loop drives the caret stays on while
+    // focused.
     void setCaretClock(FrameClock* clock);
-    static void setDefaultCaretClock(FrameClock* clock);
 
     bool hasFocus() const;
     // Takes or gives up the stage focus (needs the stage).

@@ -1,6 +1,6 @@
 #include "platform/media/ImageHeader.h"
 
-#include <cstdlib>
+#include <algorithm>
 
 namespace kwibo::platform {
 
@@ -14,16 +14,6 @@ std::uint32_t be16(std::span<const std::uint8_t> b, std::size_t at)
 std::uint32_t be32(std::span<const std::uint8_t> b, std::size_t at)
 {
     return (be16(b, at) << 16) | be16(b, at + 2);
-}
-
-std::uint32_t le16(std::span<const std::uint8_t> b, std::size_t at)
-{
-    return (std::uint32_t{b[at + 1]} << 8) | b[at];
-}
-
-std::uint32_t le32(std::span<const std::uint8_t> b, std::size_t at)
-{
-    return (le16(b, at + 2) << 16) | le16(b, at);
 }
 
 // Sizes beyond int are clamped so that callers compare them safely.
@@ -46,7 +36,8 @@ std::optional<ImageHeader> readPng(std::span<const std::uint8_t> b)
 
 std::optional<ImageHeader> readJpeg(std::span<const std::uint8_t> b)
 {
-    if (b.size() < 4 || b[0] != 0xFF || b[1] != 0xD8) {
+    // SOI, then the first marker.
+    if (b.size() < 4 || b[0] != 0xFF || b[1] != 0xD8 || b[2] != 0xFF) {
         return std::nullopt;
     }
     std::size_t at = 2;
@@ -82,31 +73,11 @@ std::optional<ImageHeader> readJpeg(std::span<const std::uint8_t> b)
     return std::nullopt;
 }
 
-std::optional<ImageHeader> readGif(std::span<const std::uint8_t> b)
-{
-    if (b.size() < 10 || b[0] != 'G' || b[1] != 'I' || b[2] != 'F') {
-        return std::nullopt;
-    }
-    return ImageHeader{"gif", toInt(le16(b, 6)), toInt(le16(b, 8))};
-}
-
-std::optional<ImageHeader> readBmp(std::span<const std::uint8_t> b)
-{
-    if (b.size() < 26 || b[0] != 'B' || b[1] != 'M') {
-        return std::nullopt;
-    }
-    const auto w = static_cast<std::int32_t>(le32(b, 18));
-    const auto h = static_cast<std::int32_t>(le32(b, 22));
-    // A negative height means rows from the top.
-    const std::int64_t absH = std::llabs(static_cast<std::int64_t>(h));
-    return ImageHeader{"bmp", w < 0 ? 0 : w, absH > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(absH)};
-}
-
 } // namespace
 
 std::optional<ImageHeader> ImageHeader::read(std::span<const std::uint8_t> bytes)
 {
-    for (auto reader : {readPng, readJpeg, readGif, readBmp}) {
+    for (auto reader : {readPng, readJpeg}) {
         if (auto header = reader(bytes)) {
             return header;
         }

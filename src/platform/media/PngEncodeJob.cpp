@@ -1,11 +1,11 @@
 #include "platform/media/PngEncodeJob.h"
 
 #include "platform/debug/DebugConsole.h"
+#include "platform/media/PngErrorHandler.h"
 
 #include <png.h>
 
 #include <cmath>
-#include <cstdio>
 
 namespace kwibo::platform {
 
@@ -15,7 +15,7 @@ struct PngEncodeJob::Writer {
     png_structp png = nullptr;
     png_infop info = nullptr;
     std::vector<png_byte> row;
-    char message[256] = {};
+    char message[PngErrorHandler::kMessageSize] = {};
 
     ~Writer()
     {
@@ -26,15 +26,6 @@ struct PngEncodeJob::Writer {
 };
 
 namespace {
-
-void onPngError(png_structp png, png_const_charp message)
-{
-    auto* text = static_cast<char*>(png_get_error_ptr(png));
-    std::snprintf(text, 256, "%s", message != nullptr ? message : "unknown libpng error");
-    png_longjmp(png, 1);
-}
-
-void onPngWarning(png_structp, png_const_charp) {}
 
 void onPngWrite(png_structp png, png_bytep data, png_size_t length)
 {
@@ -134,7 +125,8 @@ bool PngEncodeJob::encodeSlice(const std::function<double()>& now, double sliceS
             return true;
         }
         writer_ = std::make_unique<Writer>();
-        writer_->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, writer_->message, onPngError, onPngWarning);
+        writer_->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, writer_->message, PngErrorHandler::onError,
+                                               PngErrorHandler::onWarning);
         if (writer_->png != nullptr) {
             writer_->info = png_create_info_struct(writer_->png);
         }

@@ -33,10 +33,8 @@ double steadyMs()
 } // namespace
 
 PngEncoder::PngEncoder(FrameClock& clock, MillisecondClock now)
-    : now_(now ? std::move(now) : MillisecondClock(steadyMs))
-{
-    frame_ = clock.onFrame().add(*this, [this](double seconds) { onFrame(seconds); });
-}
+    : clock_(clock), now_(now ? std::move(now) : MillisecondClock(steadyMs))
+{}
 
 PngEncoder::~PngEncoder()
 {
@@ -49,6 +47,10 @@ std::shared_ptr<PngEncodeJob> PngEncoder::encode(const Bitmap& bitmap, double ta
     auto job = std::make_shared<PngEncodeJob>(bitmap, zlibLevel(compression_));
     job->setTargetFrameRate(targetFrameRate);
     queue_.push_back(job);
+    // Listening only while there is work lets an idle loop sleep.
+    if (!frame_.connected()) {
+        frame_ = clock_.onFrame().add(*this, [this](double seconds) { onFrame(seconds); });
+    }
     return job;
 }
 
@@ -73,6 +75,9 @@ void PngEncoder::onFrame(double)
         }
         queue_.pop_front();
         ended.push_back(std::move(job));
+    }
+    if (queue_.empty()) {
+        frame_.disconnect();
     }
     // Events after the work: a listener may queue more or destroy the encoder.
     auto alive = alive_;

@@ -19,7 +19,8 @@ enum class PngCompression { Fast, Default, Best };
 // one image at a time, in request order, a slice per frame. A slice writes
 // rows until the current image's budget (1000 / its target frame rate ms) is
 // used, measured on the injectable millisecond clock; an image that ends
-// early leaves the rest of the budget to the next one.
+// early leaves the rest of the budget to the next one. The encoder listens
+// to the clock only while images wait, so an idle loop can sleep.
 class PngEncoder : public Trackable {
 public:
     using MillisecondClock = std::function<double()>;
@@ -42,6 +43,7 @@ public:
 private:
     void onFrame(double seconds);
 
+    FrameClock& clock_;
     MillisecondClock now_;
     PngCompression compression_ = PngCompression::Default;
     std::deque<std::shared_ptr<PngEncodeJob>> queue_;

@@ -14,7 +14,11 @@ bool Sound::play()
     if (chunk_ == nullptr || playerLifetime_.expired()) {
         return false;
     }
-    return player_->play(chunk_);
+    if (!player_->play(chunk_)) {
+        return false;
+    }
+    ++plays_;
+    return true;
 }
 
 } // namespace kwibo::platform

@@ -30,6 +30,8 @@ public:
         disposed_ = true;
     }
     bool isDisposed() const { return disposed_; }
+    // Plays this handle has started (silent ones do not count).
+    int numPlays() const { return plays_; }
 
 private:
     std::shared_ptr<Mix_Chunk> chunk_;
@@ -37,6 +39,7 @@ private:
     std::weak_ptr<void> playerLifetime_;
     std::string name_;
     bool disposed_ = false;
+    int plays_ = 0;
 };
 
 } // namespace kwibo::platform

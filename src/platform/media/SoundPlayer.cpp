@@ -67,6 +67,11 @@ SoundPlayer::SoundPlayer(const std::string& audioDriver)
     Mix_ChannelFinished(onChannelFinished);
 }
 
+std::unique_ptr<SoundPlayer> SoundPlayer::silent()
+{
+    return std::unique_ptr<SoundPlayer>(new SoundPlayer(Silent{}));
+}
+
 SoundPlayer::~SoundPlayer()
 {
     frame_.disconnect();

@@ -27,6 +27,8 @@ public:
 
     // `audioDriver` names an SDL audio driver; empty lets SDL choose.
     explicit SoundPlayer(const std::string& audioDriver = {});
+    // A player that never opens the device: every sound is silent.
+    static std::unique_ptr<SoundPlayer> silent();
     SoundPlayer(const SoundPlayer&) = delete;
     SoundPlayer& operator=(const SoundPlayer&) = delete;
     ~SoundPlayer() override;
@@ -46,6 +48,8 @@ public:
     int numPlaying() const;
 
 private:
+    struct Silent {};
+    explicit SoundPlayer(Silent) {}
     friend class Sound;
     bool play(const std::shared_ptr<Mix_Chunk>& chunk);
 

@@ -1,5 +1,6 @@
 #include "platform/scrolling/List.h"
 
+#include "platform/controls/KitValues.h"
 #include "platform/debug/DebugConsole.h"
 #include "platform/display/EventType.h"
 #include "platform/events/Event.h"
@@ -48,9 +49,7 @@ void List::setItemRendererFactory(RendererFactory factory)
 
 void List::setSelectedIndex(int index)
 {
-    if (index < -1 || index >= count()) {
-        DebugConsole::line("List: refused selectedIndex " + std::to_string(index) + " of " + std::to_string(count()) +
-                           " items");
+    if (!KitValues::acceptIndex(index, -1, count(), "List", "selectedIndex")) {
         return;
     }
     changeSelection(index);

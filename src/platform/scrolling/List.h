@@ -37,6 +37,8 @@ public:
     const std::shared_ptr<ListCollection>& dataProvider() const { return dataProvider_; }
 
     void setItemRendererFactory(RendererFactory factory);
+    // The factory set last (empty when none), e.g. to wrap it.
+    const RendererFactory& itemRendererFactory() const { return factory_; }
     template <typename T>
     requires std::derived_from<T, ListItemRenderer>
     void setItemRendererType()

@@ -1,5 +1,6 @@
 #include "platform/scrolling/PageIndicator.h"
 
+#include "platform/controls/KitValues.h"
 #include "platform/debug/DebugConsole.h"
 #include "platform/display/EventType.h"
 #include "platform/display/Quad.h"
@@ -46,11 +47,9 @@ void PageIndicator::setPageCount(int count)
 
 void PageIndicator::setSelectedIndex(int index)
 {
-    const int last = pageCount_ - 1;
-    if (index < 0 || index > last) {
-        DebugConsole::line("PageIndicator: selected index " + std::to_string(index) + " out of range 0.." +
-                           std::to_string(last) + "; clamped");
-        index = pageCount_ == 0 ? -1 : std::clamp(index, 0, last);
+    // With pages, one of them is always selected; -1 only while there are none.
+    if (!KitValues::acceptIndex(index, pageCount_ == 0 ? -1 : 0, pageCount_, "PageIndicator", "selectedIndex")) {
+        return;
     }
     if (index == selectedIndex_) {
         return;
@@ -70,8 +69,7 @@ void PageIndicator::setDirection(Direction direction)
 
 void PageIndicator::setGap(float gap)
 {
-    if (!std::isfinite(gap)) {
-        DebugConsole::line("PageIndicator: refused a gap that is not finite");
+    if (!KitValues::acceptLength(gap, "PageIndicator", "gap")) {
         return;
     }
     if (gap != gap_) {

@@ -34,7 +34,7 @@ public:
     void setPageCount(int count);
     // -1 only while there are no pages.
     int selectedIndex() const { return selectedIndex_; }
-    // Clamped to the pages (with a debug line when out of range).
+    // An index outside the pages is refused (debug line, no change).
     void setSelectedIndex(int index);
 
     Direction direction() const { return direction_; }

@@ -1,5 +1,6 @@
 #include "platform/scrolling/Scroller.h"
 
+#include "platform/controls/KitValues.h"
 #include "platform/debug/DebugConsole.h"
 #include "platform/display/EnterFrameEvent.h"
 #include "platform/display/EventType.h"
@@ -30,8 +31,7 @@ Scroller::~Scroller() = default;
 
 void Scroller::setHorizontalScrollPosition(float position)
 {
-    if (!std::isfinite(position)) {
-        DebugConsole::line("Scroller: refused a scroll position that is not finite");
+    if (!KitValues::acceptOffset(position, "Scroller", "horizontalScrollPosition")) {
         return;
     }
     validate();
@@ -42,8 +42,7 @@ void Scroller::setHorizontalScrollPosition(float position)
 
 void Scroller::setVerticalScrollPosition(float position)
 {
-    if (!std::isfinite(position)) {
-        DebugConsole::line("Scroller: refused a scroll position that is not finite");
+    if (!KitValues::acceptOffset(position, "Scroller", "verticalScrollPosition")) {
         return;
     }
     validate();
@@ -132,8 +131,7 @@ void Scroller::scrollToPosition(float horizontal, float vertical, double seconds
 
 void Scroller::setContentHeight(float height)
 {
-    if (!std::isnan(height) && (!std::isfinite(height) || height < 0.0f)) {
-        DebugConsole::line("Scroller: refused content height " + std::to_string(height));
+    if (!KitValues::acceptLengthOrNone(height, "Scroller", "contentHeight")) {
         return;
     }
     contentHeightOverride_ = height;

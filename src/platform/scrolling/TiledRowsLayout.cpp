@@ -1,6 +1,6 @@
 #include "platform/scrolling/TiledRowsLayout.h"
 
-#include "platform/debug/DebugConsole.h"
+#include "platform/controls/KitValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,15 +12,6 @@ namespace {
 float finiteOrZero(float v)
 {
     return std::isfinite(v) ? std::max(0.0f, v) : 0.0f;
-}
-
-bool acceptable(float v)
-{
-    if (std::isfinite(v) && v >= 0.0f) {
-        return true;
-    }
-    DebugConsole::line("TiledRowsLayout: refused a gap or padding that is negative or not finite");
-    return false;
 }
 
 // How many tiles of `tile` with `gap` between them fit in `room`; at least one.
@@ -36,19 +27,17 @@ int fitting(float room, float tile, float gap)
 
 void TiledRowsLayout::setGap(float horizontal, float vertical)
 {
-    if (acceptable(horizontal) && acceptable(vertical)) {
+    if (KitValues::acceptLength(horizontal, "TiledRowsLayout", "horizontal gap") &&
+        KitValues::acceptLength(vertical, "TiledRowsLayout", "vertical gap")) {
         horizontalGap_ = horizontal;
         verticalGap_ = vertical;
     }
 }
 
-void TiledRowsLayout::setPadding(float top, float right, float bottom, float left)
+void TiledRowsLayout::setPadding(const Insets& padding)
 {
-    if (acceptable(top) && acceptable(right) && acceptable(bottom) && acceptable(left)) {
-        paddingTop_ = top;
-        paddingRight_ = right;
-        paddingBottom_ = bottom;
-        paddingLeft_ = left;
+    if (KitValues::acceptInsets(padding, "TiledRowsLayout", "padding")) {
+        padding_ = padding;
     }
 }
 
@@ -64,19 +53,19 @@ LayoutResult TiledRowsLayout::layout(const std::vector<LayoutItemSize>& items, f
         tileW = std::max(tileW, finiteOrZero(item.width));
         tileH = std::max(tileH, finiteOrZero(item.height));
     }
-    const int columns = fitting(vw - paddingLeft_ - paddingRight_, tileW, horizontalGap_);
+    const int columns = fitting(vw - padding_.left - padding_.right, tileW, horizontalGap_);
     const int n = static_cast<int>(items.size());
     r.positions.reserve(items.size());
 
     if (paging_ == Paging::Horizontal) {
-        const int rows = fitting(vh - paddingTop_ - paddingBottom_, tileH, verticalGap_);
+        const int rows = fitting(vh - padding_.top - padding_.bottom, tileH, verticalGap_);
         const int perPage = columns * rows;
         for (int i = 0; i < n; ++i) {
             const int page = i / perPage;
             const int onPage = i % perPage;
-            r.positions.push_back({static_cast<float>(page) * vw + paddingLeft_ +
+            r.positions.push_back({static_cast<float>(page) * vw + padding_.left +
                                        static_cast<float>(onPage % columns) * (tileW + horizontalGap_),
-                                   paddingTop_ + static_cast<float>(onPage / columns) * (tileH + verticalGap_)});
+                                   padding_.top + static_cast<float>(onPage / columns) * (tileH + verticalGap_)});
         }
         const int pages = std::max(1, (n + perPage - 1) / perPage);
         r.contentWidth = static_cast<float>(pages) * vw;
@@ -86,16 +75,16 @@ LayoutResult TiledRowsLayout::layout(const std::vector<LayoutItemSize>& items, f
     }
 
     for (int i = 0; i < n; ++i) {
-        r.positions.push_back({paddingLeft_ + static_cast<float>(i % columns) * (tileW + horizontalGap_),
-                               paddingTop_ + static_cast<float>(i / columns) * (tileH + verticalGap_)});
+        r.positions.push_back({padding_.left + static_cast<float>(i % columns) * (tileW + horizontalGap_),
+                               padding_.top + static_cast<float>(i / columns) * (tileH + verticalGap_)});
     }
     const int rows = (n + columns - 1) / columns;
     const int used = std::min(n, columns);
     r.contentWidth =
-        paddingLeft_ + paddingRight_ +
+        padding_.left + padding_.right +
         (used > 0 ? static_cast<float>(used) * tileW + static_cast<float>(used - 1) * horizontalGap_ : 0.0f);
     r.contentHeight =
-        paddingTop_ + paddingBottom_ +
+        padding_.top + padding_.bottom +
         (rows > 0 ? static_cast<float>(rows) * tileH + static_cast<float>(rows - 1) * verticalGap_ : 0.0f);
     return r;
 }

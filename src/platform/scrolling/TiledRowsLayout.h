@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/controls/Insets.h"
 #include "platform/scrolling/Layout.h"
 
 namespace kwibo::platform {
@@ -17,8 +18,12 @@ public:
 
     void setPaging(Paging paging) { paging_ = paging; }
     Paging paging() const { return paging_; }
+    // Lengths: negative or not finite values are refused (KitValues).
     void setGap(float horizontal, float vertical);
-    void setPadding(float top, float right, float bottom, float left);
+    float horizontalGap() const { return horizontalGap_; }
+    float verticalGap() const { return verticalGap_; }
+    void setPadding(const Insets& padding);
+    const Insets& padding() const { return padding_; }
 
     LayoutResult layout(const std::vector<LayoutItemSize>& items, float viewportWidth,
                         float viewportHeight) const override;
@@ -27,10 +32,7 @@ private:
     Paging paging_ = Paging::None;
     float horizontalGap_ = 0.0f;
     float verticalGap_ = 0.0f;
-    float paddingTop_ = 0.0f;
-    float paddingRight_ = 0.0f;
-    float paddingBottom_ = 0.0f;
-    float paddingLeft_ = 0.0f;
+    Insets padding_;
 };
 
 } // namespace kwibo::platform

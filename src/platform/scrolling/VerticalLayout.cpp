@@ -1,6 +1,6 @@
 #include "platform/scrolling/VerticalLayout.h"
 
-#include "platform/debug/DebugConsole.h"
+#include "platform/controls/KitValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,31 +14,19 @@ float finiteOrZero(float v)
     return std::isfinite(v) ? std::max(0.0f, v) : 0.0f;
 }
 
-bool acceptable(float v)
-{
-    if (std::isfinite(v)) {
-        return true;
-    }
-    DebugConsole::line("VerticalLayout: refused a gap or padding that is not finite");
-    return false;
-}
-
 } // namespace
 
 void VerticalLayout::setGap(float gap)
 {
-    if (acceptable(gap)) {
+    if (KitValues::acceptLength(gap, "VerticalLayout", "gap")) {
         gap_ = gap;
     }
 }
 
-void VerticalLayout::setPadding(float top, float right, float bottom, float left)
+void VerticalLayout::setPadding(const Insets& padding)
 {
-    if (acceptable(top) && acceptable(right) && acceptable(bottom) && acceptable(left)) {
-        paddingTop_ = top;
-        paddingRight_ = right;
-        paddingBottom_ = bottom;
-        paddingLeft_ = left;
+    if (KitValues::acceptInsets(padding, "VerticalLayout", "padding")) {
+        padding_ = padding;
     }
 }
 
@@ -46,18 +34,18 @@ LayoutResult VerticalLayout::layout(const std::vector<LayoutItemSize>& items, fl
 {
     LayoutResult r;
     r.positions.reserve(items.size());
-    float y = paddingTop_;
+    float y = padding_.top;
     float widest = 0.0f;
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (i > 0) {
             y += gap_;
         }
-        r.positions.push_back({paddingLeft_, y});
+        r.positions.push_back({padding_.left, y});
         y += finiteOrZero(items[i].height);
         widest = std::max(widest, finiteOrZero(items[i].width));
     }
-    r.contentWidth = std::max(0.0f, paddingLeft_ + widest + paddingRight_);
-    r.contentHeight = std::max(0.0f, y + paddingBottom_);
+    r.contentWidth = std::max(0.0f, padding_.left + widest + padding_.right);
+    r.contentHeight = std::max(0.0f, y + padding_.bottom);
     return r;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/controls/Insets.h"
 #include "platform/scrolling/Layout.h"
 
 namespace kwibo::platform {
@@ -8,19 +9,18 @@ namespace kwibo::platform {
 // paddings are 0 unless set: rows edge to edge.
 class VerticalLayout : public Layout {
 public:
+    // Lengths: negative or not finite values are refused (KitValues).
     void setGap(float gap);
-    void setPadding(float top, float right, float bottom, float left);
     float gap() const { return gap_; }
+    void setPadding(const Insets& padding);
+    const Insets& padding() const { return padding_; }
 
     LayoutResult layout(const std::vector<LayoutItemSize>& items, float viewportWidth,
                         float viewportHeight) const override;
 
 private:
     float gap_ = 0.0f;
-    float paddingTop_ = 0.0f;
-    float paddingRight_ = 0.0f;
-    float paddingBottom_ = 0.0f;
-    float paddingLeft_ = 0.0f;
+    Insets padding_;
 };
 
 } // namespace kwibo::platform

@@ -7,6 +7,7 @@
 #include "platform/store/FileKeyProvider.h"
 #include "platform/store/Sodium.h"
 
+#include <algorithm>
 #include <sodium.h>
 
 #include <array>
@@ -44,12 +45,6 @@ void wipe(StoreSerializer::Map& map)
         wipe(value);
     }
     map.clear();
-}
-
-std::unique_ptr<EncryptedStore>& sharedSlot()
-{
-    static std::unique_ptr<EncryptedStore> store;
-    return store;
 }
 
 // Reads the whole store file. ENOENT is reported through `absent`.
@@ -138,20 +133,6 @@ std::unique_ptr<EncryptedStore> EncryptedStore::inMemory()
     return std::unique_ptr<EncryptedStore>(new EncryptedStore());
 }
 
-EncryptedStore& EncryptedStore::shared()
-{
-    auto& slot = sharedSlot();
-    if (!slot) {
-        slot = openDefault();
-    }
-    return *slot;
-}
-
-void EncryptedStore::setShared(std::unique_ptr<EncryptedStore> store)
-{
-    sharedSlot() = std::move(store);
-}
-
 void EncryptedStore::goMemoryOnly(const std::string& why)
 {
     persistent_ = false;
@@ -201,6 +182,7 @@ void EncryptedStore::load()
         return;
     }
     items_ = std::move(*map);
+    onDisk_ = true;
 }
 
 bool EncryptedStore::save()
@@ -209,6 +191,7 @@ bool EncryptedStore::save()
     const std::vector<std::uint8_t> out = encodeFile(plain, *key_);
     wipe(plain);
     const auto written = DurableFile::replace(file_, out, hook_);
+    onDisk_ = static_cast<bool>(written);
     if (!written) {
         DebugConsole::line("settings store: the change is kept for this session only: " + written.error());
         return false;
@@ -264,12 +247,21 @@ std::optional<StoreSerializer::Map> EncryptedStore::decodeFile(std::span<const s
 bool EncryptedStore::setItem(std::string_view key, std::span<const std::uint8_t> value)
 {
     auto it = items_.find(key);
-    if (it == items_.end()) {
-        it = items_.emplace(std::string(key), std::vector<std::uint8_t>()).first;
-    } else {
-        wipe(it->second);
+    // The same value again changes nothing on disk: no write (each costs
+    // flushes), as long as the file holds what the store holds.
+    const bool same =
+        it != items_.end() && std::equal(it->second.begin(), it->second.end(), value.begin(), value.end());
+    if (same && onDisk_) {
+        return persistent_;
     }
-    it->second.assign(value.begin(), value.end());
+    if (!same) {
+        if (it == items_.end()) {
+            it = items_.emplace(std::string(key), std::vector<std::uint8_t>()).first;
+        } else {
+            wipe(it->second);
+        }
+        it->second.assign(value.begin(), value.end());
+    }
     return persistent_ && save();
 }
 

@@ -49,11 +49,6 @@ public:
     // A store that never touches the disk.
     static std::unique_ptr<EncryptedStore> inMemory();
 
-    // One store for the app's life, opened with openDefault on first use.
-    static EncryptedStore& shared();
-    // Replaces the shared store (tests); none means openDefault again next time.
-    static void setShared(std::unique_ptr<EncryptedStore> store);
-
     // Replaces the key's value. The session always sees the new value; true
     // when it is also safely on disk.
     bool setItem(std::string_view key, std::span<const std::uint8_t> value);
@@ -88,6 +83,8 @@ private:
     std::optional<SecretKey> key_;
     StoreSerializer::Map items_;
     bool persistent_ = false;
+    // The file holds exactly the items (read whole, or the last save worked).
+    bool onDisk_ = false;
     WriteHook hook_;
 };
 

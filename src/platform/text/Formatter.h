@@ -26,8 +26,8 @@ public:
 
     static std::string formatList(std::string_view pattern, std::span<const FormatArg> args);
 
-    // The number as the classic script Number-to-String conversion writes it:
-    // the shortest digits that read back to the same double; plain notation
+    // The number in its shortest round-trip form: the fewest digits that read
+    // back to the same double; plain notation
     // for exponents from -7 to 20 (1.5, 2, 0.1, 0.000001,
     // 100000000000000000000), else exponent notation (1e+21, 1.5e-7). -0 is
     // "0"; non-finite values are "NaN", "Infinity", "-Infinity".

@@ -10,13 +10,12 @@ namespace kwibo::platform {
 // lifetime in a cache file's name):
 // - white space at both ends is ignored: ASCII space, tab, LF, VT, FF, CR;
 // - the rest must be exactly one decimal number: an optional "+" or "-",
-//   digits with an optional fraction (".5" and "5." both count, as in the
-//   classic script reader), then an optional exponent ("e" or "E", optional
-//   sign, at least one digit);
+//   digits with an optional fraction (".5" and "5." both count), then an
+//   optional exponent ("e" or "E", optional sign, at least one digit);
 // - anything else (empty text, hex, "Infinity", "NaN", inner spaces, a second
 //   number, other Unicode spaces) is 0.
 // A valid number too large for a double reads as +/-Infinity, one too small
-// as +/-0, as the classic reader does; toInt32 turns Infinity into 0.
+// as +/-0 (IEEE rounding, never an error); toInt32 turns Infinity into 0.
 class NumberReader {
 public:
     // The value, or none when the text is not exactly one decimal number.

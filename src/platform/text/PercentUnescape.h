@@ -5,8 +5,7 @@
 
 namespace kwibo::platform {
 
-// Decodes percent escapes the way the classic script `unescape` does, working
-// on UTF-16 code units:
+// Decodes the percent escapes of a launch link, working on UTF-16 code units:
 // - "%XX" (two hex digits) is the code unit 0x00-0xFF, i.e. the Latin-1
 //   character with that code (so "%C3%A9" is two characters, not one "é");
 // - "%uXXXX" (four hex digits) is that UTF-16 unit; two consecutive escapes

@@ -1,6 +1,7 @@
 #include "platform/time/FrameLoop.h"
 
 #include "platform/debug/DebugConsole.h"
+#include "platform/time/DeferredDestruction.h"
 #include "platform/time/ManualTimeSource.h"
 
 #include <algorithm>
@@ -88,6 +89,9 @@ void FrameLoop::step(double seconds)
 
 void FrameLoop::runFrameWith(double catchUp, double frameSeconds)
 {
+    // Whatever a step disposes lives until the whole frame is over, so a
+    // callback may dispose its own target and still touch it afterwards.
+    DeferredDestruction::Scope scope;
     auto alive = alive_;
     ++frameCount_;
     lastFrameSeconds_ = 0.0;

@@ -17,7 +17,8 @@ namespace kwibo::platform {
 // Runs the app's frames on its one thread. One frame is, in this order:
 //   onInput() -> onNetworkPoll() -> frame clock -> tween clock -> onRender()
 // The display framework and the HTTP client plug into the hooks; this class
-// knows neither.
+// knows neither. The whole frame runs inside one DeferredDestruction scope:
+// an object disposed in any step is destroyed once the frame has ended.
 //
 // Time: runFrame() measures the delta since the previous frame on the time
 // source. After an idle wait the two clocks first catch up silently on the

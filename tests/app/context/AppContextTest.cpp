@@ -18,7 +18,6 @@
 #include "platform/device/DeviceInfo.h"
 #include "platform/files/Directories.h"
 #include "platform/files/FileSystem.h"
-#include "platform/store/EncryptedStore.h"
 #include "support/SilentListener.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +62,6 @@ protected:
         ServiceServerTest::SetUp();
         platform::Directories::setStorageDirectory(storage_.path());
         FileCache::resetLocation();
-        platform::EncryptedStore::setShared(platform::EncryptedStore::inMemory());
         Globals::InitLocalizationData(std::string("KEY;TEXT\r\nWEBSERVICE_FAILED;") + kFailedText + "\r\n");
         platform::DeviceInfo::setManufacturer("iOS Apple");
         platform::DeviceInfo::setAppVersion("2.3.4");
@@ -82,7 +80,6 @@ protected:
     void TearDown() override
     {
         context_.reset();
-        platform::EncryptedStore::setShared(nullptr);
         FileCache::resetLocation();
         platform::Directories::setStorageDirectory({});
         platform::DeviceInfo::reset();
@@ -157,6 +154,15 @@ protected:
         loginAs("ouder", "geheim");
         request(EventConstants::LOGIN);
         ASSERT_EQ(awaitEnd("LOGIN").type, EventConstants::LOGIN_SUCCESS);
+        bus_.clear();
+    }
+
+    // Logged in with the children list (7 and 8) loaded.
+    void withChildren()
+    {
+        loggedIn();
+        request(EventConstants::REQUEST_CHILDREN);
+        ASSERT_EQ(awaitEnd("REQUEST_CHILDREN").type, EventConstants::REQUEST_CHILDREN_SUCCESS);
         bus_.clear();
     }
 
@@ -329,6 +335,41 @@ TEST_F(AppCoreTest, UnusableCachedTextIsAMissThatIsDroppedAndAskedAgain)
     }
 }
 
+TEST_F(AppCoreTest, CacheDebugLinesNameTheCallNeverTheAccountOrTheChild)
+{
+    loggedIn(); // account 42
+    // An unreadable children entry, a details entry that cannot be written
+    // (a file holds its folder's name) and an unreadable results entry.
+    ASSERT_TRUE(FileCache::writeToCache("4-42", 60, "null"));
+    ASSERT_TRUE(FileSystem::writeText(storage_.path() / "cache" / "5-42-7", "not a folder"));
+    ASSERT_TRUE(FileCache::writeToCache("6-42-7-3", 60, "[1,2]"));
+
+    request(EventConstants::REQUEST_CHILDREN);
+    EXPECT_EQ(awaitEnd("REQUEST_CHILDREN").type, EventConstants::REQUEST_CHILDREN_SUCCESS);
+    children_->setActiveChildID(7);
+    request(EventConstants::REQUEST_CATEGORIES);
+    EXPECT_EQ(awaitEnd("REQUEST_CATEGORIES").type, EventConstants::REQUEST_CATEGORIES_SUCCESS);
+    children_->setSelectedCategory(children_->getActiveChild()->getCategorieByID(3));
+    request(EventConstants::REQUEST_RESULTS);
+    EXPECT_EQ(awaitEnd("REQUEST_RESULTS").type, EventConstants::REQUEST_RESULTS_SUCCESS);
+
+    EXPECT_TRUE(debug_.contains("WebService: dropped the unreadable cached children reply"));
+    EXPECT_TRUE(debug_.contains("WebService: the child details reply is not cached"));
+    EXPECT_TRUE(debug_.contains("WebService: dropped the unreadable cached game-category details reply"));
+    EXPECT_TRUE(debug_.contains("FileCache: write skipped"));
+    // The temporary storage folder's random name may hold any digits.
+    const std::string storage = storage_.path().string();
+    for (std::string line : debug_.lines()) {
+        if (line.starts_with("WebService") || line.starts_with("FileCache")) {
+            for (auto at = line.find(storage); at != std::string::npos; at = line.find(storage)) {
+                line.replace(at, storage.size(), "<storage>");
+            }
+            EXPECT_EQ(line.find("42"), std::string::npos) << line;
+            EXPECT_EQ(line.find("-7"), std::string::npos) << line;
+        }
+    }
+}
+
 TEST_F(AppCoreTest, OnlySuccessfulRepliesWithAMaxAgeAreCached)
 {
     loggedIn();
@@ -429,8 +470,7 @@ TEST_F(AppCoreTest, TransferFailuresCarryStatusZeroAndTheLocalisedText)
 
 TEST_F(AppCoreTest, RefusedConnectionReportsItsFailureTwice)
 {
-    WebserviceConstants::setAPIURLOverride(
-        "https://127.0.0.1:" + std::to_string(kwibo::testing::SilentListener::closedPort()) + "/");
+    useApiUrl("https://127.0.0.1:" + std::to_string(kwibo::testing::SilentListener::closedPort()) + "/");
     request(EventConstants::LOGOUT);
     drain();
     ASSERT_EQ(bus_.size(), 2u) << "the refused status 0, then the I/O error";
@@ -471,19 +511,6 @@ TEST_F(AppCoreTest, ServerThatNeverAnswersEndsInTheFailureEvent)
     EXPECT_EQ(end.message, kFailedText);
 }
 
-TEST_F(AppCoreTest, CategoriesOfAnUnknownChildAreStoredNowhere)
-{
-    loggedIn();
-    children_->setActiveChildID(7);
-    // No children list yet: child 7 is nobody's.
-    request(EventConstants::REQUEST_CATEGORIES);
-    const auto end = awaitEnd("REQUEST_CATEGORIES");
-    EXPECT_EQ(end.type, EventConstants::REQUEST_CATEGORIES_FAILED);
-    EXPECT_EQ(end.status, 0);
-    EXPECT_EQ(end.message, kFailedText);
-    EXPECT_FALSE(FileCache::readFromCache("5-42-7").has_value());
-}
-
 TEST_F(AppCoreTest, ResultsWithoutASelectedCategoryFailAtOnce)
 {
     loggedIn();
@@ -493,6 +520,102 @@ TEST_F(AppCoreTest, ResultsWithoutASelectedCategoryFailAtOnce)
     EXPECT_EQ(inside[0].type, EventConstants::REQUEST_RESULTS_FAILED);
     EXPECT_EQ(inside[0].message, kFailedText);
     EXPECT_EQ(server_.requestCount(), 1u) << "only the login went out";
+}
+
+// Child 8's details, which the fake API does not serve by itself.
+constexpr const char* kLotteCategories =
+    R"({"statusCode":0,"child":{"userId":8,"results":[)"
+    R"({"gameCategoryId":3,"gameCategory":"Alone","correctCount":1,"incorrectCount":1,"playTime":2}]}})";
+
+TEST_F(AppCoreTest, LateCategoriesGoToTheChildTheyWereAskedForInTheListAsItIsNow)
+{
+    withChildren();
+    api_.set("/ordavel/children/8/details", FakeWebApi::json(kLotteCategories, 200, {{"Cache-Control", "max-age=60"}}));
+
+    // Both requests are out before either reply is read: the parent picked
+    // Lotte while Sam's were on their way, and then the list came anew.
+    children_->setActiveChildID(7);
+    EXPECT_TRUE(request(EventConstants::REQUEST_CATEGORIES).empty());
+    children_->setActiveChildID(8);
+    EXPECT_TRUE(request(EventConstants::REQUEST_CATEGORIES).empty());
+    ChildList fresh;
+    for (const auto& child : *children_->children()) {
+        auto copy = std::make_shared<ChildVO>(*child);
+        copy->categories.reset();
+        fresh.push_back(copy);
+    }
+    const auto old = *children_->children();
+    children_->setChildren(fresh);
+    drain();
+
+    EXPECT_EQ(types(), (std::vector<std::string>{"REQUEST_CATEGORIES_SUCCESS", "REQUEST_CATEGORIES_SUCCESS"}));
+    auto sam = children_->getChildByID(7);
+    auto lotte = children_->getChildByID(8);
+    ASSERT_TRUE(sam->categories && lotte->categories);
+    EXPECT_EQ(sam->categories->size(), 2u);
+    EXPECT_EQ(sam->getCategorieByID(3)->correctCount, 97);
+    ASSERT_EQ(lotte->categories->size(), 1u);
+    EXPECT_EQ(lotte->getCategorieByID(3)->correctCount, 1);
+    for (const auto& replaced : old) {
+        EXPECT_FALSE(replaced->categories.has_value()) << "the entries the list no longer holds";
+    }
+    EXPECT_EQ(FileCache::readFromCache("5-42-7"), FakeWebApi::CATEGORIES_REPLY);
+    EXPECT_EQ(FileCache::readFromCache("5-42-8"), kLotteCategories);
+}
+
+TEST_F(AppCoreTest, CategoriesWithNowhereToGoAreStoredNowhere)
+{
+    const struct {
+        const char* name;
+        std::function<void()> arrange;
+    } cases[] = {
+        // No children list yet: child 7 is nobody's.
+        {"a child of no list", [&] { loggedIn(); }},
+        {"a reply naming another child than asked",
+         [&] {
+             withChildren();
+             api_.set("/ordavel/children/7/details",
+                      FakeWebApi::json(kLotteCategories, 200, {{"Cache-Control", "max-age=60"}}));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        children_->setActiveChildID(7);
+        request(EventConstants::REQUEST_CATEGORIES);
+        const auto end = awaitEnd("REQUEST_CATEGORIES");
+        EXPECT_EQ(end.type, EventConstants::REQUEST_CATEGORIES_FAILED);
+        EXPECT_EQ(end.status, 0);
+        EXPECT_EQ(end.message, kFailedText);
+        EXPECT_FALSE(FileCache::readFromCache("5-42-7").has_value());
+        for (const std::int32_t id : {7, 8}) {
+            auto child = children_->getChildByID(id);
+            EXPECT_FALSE(child && child->categories.has_value()) << id;
+        }
+    }
+}
+
+TEST_F(AppCoreTest, LateResultsGoToTheCategoryTheyWereAskedForNotTheOneSelectedSince)
+{
+    withChildren();
+    children_->setActiveChildID(7);
+    request(EventConstants::REQUEST_CATEGORIES);
+    ASSERT_EQ(awaitEnd("REQUEST_CATEGORIES").type, EventConstants::REQUEST_CATEGORIES_SUCCESS);
+    auto sam = children_->getActiveChild();
+    auto alone = sam->getCategorieByID(3);
+    auto together = sam->getCategorieByID(2);
+    bus_.clear();
+
+    children_->setSelectedCategory(alone);
+    EXPECT_TRUE(request(EventConstants::REQUEST_RESULTS).empty());
+    // The parent went back and tapped the other quiz before the reply.
+    children_->setSelectedCategory(together);
+    EXPECT_EQ(awaitEnd("REQUEST_RESULTS").type, EventConstants::REQUEST_RESULTS_SUCCESS);
+    ASSERT_TRUE(alone->results.has_value());
+    EXPECT_EQ(alone->results->at(0)->title, "Rekenen");
+    EXPECT_FALSE(together->results.has_value());
+    EXPECT_EQ(FileCache::readFromCache("6-42-7-3"), FakeWebApi::RESULTS_REPLY);
+    EXPECT_FALSE(FileCache::readFromCache("6-42-7-2").has_value());
 }
 
 TEST_F(AppCoreTest, VersionCheckNamesAndroidForEveryDeviceButIOS)

@@ -208,12 +208,11 @@ TEST(AnalyticsDebugSink, OneLinePerHitAndNoPropertyId)
     EXPECT_EQ(capture.lines().size(), 5u); // start, custom variable, two hits, stop
 }
 
-TEST(AnalyticsTracker, SupportedOnTheDesktopAndOneSharedInstance)
+TEST(AnalyticsTracker, SupportedOnTheDesktop)
 {
     EXPECT_TRUE(AnalyticsTracker::isSupported());
     AnalyticsTracker::setSupportedOverride(false);
     EXPECT_FALSE(AnalyticsTracker::isSupported());
     AnalyticsTracker::setSupportedOverride(std::nullopt);
     EXPECT_TRUE(AnalyticsTracker::isSupported());
-    EXPECT_EQ(&AnalyticsTracker::instance(), &AnalyticsTracker::instance());
 }

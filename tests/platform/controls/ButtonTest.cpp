@@ -1,10 +1,10 @@
 #include "ControlsTestSupport.h"
 
+#include "harness/HeadlessHarness.h"
 #include "platform/controls/Callout.h"
 #include "platform/controls/Check.h"
 #include "platform/controls/KitButton.h"
 #include "platform/display/EventType.h"
-#include "platform/display/HeadlessHarness.h"
 #include "platform/display/NineSliceImage.h"
 #include "platform/display/Quad.h"
 #include "platform/events/Event.h"
@@ -304,16 +304,19 @@ TEST(Check, DisposedInsideTheChangeListener)
 TEST(Callout, StagePaddingIsStoredAndChecked)
 {
     test::DebugLines debug;
-    EXPECT_TRUE(Callout::setStagePadding(16.0f * 160.0f / 326.0f));
-    EXPECT_FLOAT_EQ(Callout::stagePaddingTop(), 7.852761f);
-    EXPECT_FLOAT_EQ(Callout::stagePaddingLeft(), Callout::stagePaddingBottom());
-    EXPECT_TRUE(Callout::setStagePadding(1, 2, 3, 4));
-    EXPECT_EQ(Callout::stagePaddingRight(), 2.0f);
-    EXPECT_FALSE(Callout::setStagePadding(-1));
-    EXPECT_FALSE(Callout::setStagePadding(std::numeric_limits<float>::quiet_NaN()));
-    EXPECT_EQ(Callout::stagePaddingTop(), 1.0f);
-    EXPECT_TRUE(debug.contains("refused"));
-    Callout::setStagePadding(Callout::kDefaultStagePadding);
+    Callout callout;
+    EXPECT_EQ(callout.stagePadding(), Insets::all(Callout::kDefaultStagePadding));
+    EXPECT_TRUE(callout.setStagePadding(16.0f * 160.0f / 326.0f));
+    EXPECT_FLOAT_EQ(callout.stagePadding().top, 7.852761f);
+    EXPECT_FLOAT_EQ(callout.stagePadding().left, callout.stagePadding().bottom);
+    EXPECT_TRUE(callout.setStagePadding(Insets{1, 2, 3, 4}));
+    EXPECT_EQ(callout.stagePadding(), (Insets{1, 2, 3, 4}));
+    EXPECT_FALSE(callout.setStagePadding(-1));
+    EXPECT_FALSE(callout.setStagePadding(std::numeric_limits<float>::quiet_NaN()));
+    EXPECT_FALSE(callout.setStagePadding(Insets{1, 2, -3, 4}));
+    EXPECT_EQ(callout.stagePadding(), (Insets{1, 2, 3, 4}));
+    EXPECT_EQ(debug.lines().size(), 3u);
+    EXPECT_EQ(Callout().stagePadding(), Insets::all(Callout::kDefaultStagePadding)) << "each callout has its own";
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "ControlsTestSupport.h"
 
+#include "harness/HeadlessHarness.h"
 #include "platform/controls/Control.h"
 #include "platform/controls/Screen.h"
-#include "platform/display/HeadlessHarness.h"
 #include "platform/display/Quad.h"
 #include "platform/events/Event.h"
 

@@ -5,7 +5,6 @@
 #include "platform/display/Quad.h"
 #include "platform/display/Texture.h"
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,12 +56,5 @@ public:
 private:
     std::vector<std::string> lines_;
 };
-
-inline std::string galleryDir()
-{
-    const std::string dir = std::string(KWIBO_BINARY_DIR) + "/gallery";
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 } // namespace kwibo::platform::test

@@ -1,8 +1,8 @@
 #include "platform/controls/DisplayListWatcher.h"
+#include "harness/HeadlessHarness.h"
 #include "platform/controls/Check.h"
 #include "platform/controls/KitButton.h"
 #include "platform/controls/Label.h"
-#include "platform/display/HeadlessHarness.h"
 #include "platform/display/Quad.h"
 
 #include <gtest/gtest.h>

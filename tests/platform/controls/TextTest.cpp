@@ -1,9 +1,9 @@
 #include "ControlsTestSupport.h"
 
+#include "harness/HeadlessHarness.h"
 #include "platform/controls/KitButton.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/TextRenderer.h"
-#include "platform/display/HeadlessHarness.h"
 #include "platform/display/TextField.h"
 
 #include <gtest/gtest.h>

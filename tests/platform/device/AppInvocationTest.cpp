@@ -130,9 +130,8 @@ TEST(AppInvocation, ActivationEventsOnlyOnRealChanges)
     EXPECT_EQ(log, (std::vector<std::string>{"activate", "deactivate", "activate"}));
 }
 
-TEST(AppInvocation, SharedInstanceAndFreedMemoryRequests)
+TEST(AppInvocation, FreedMemoryRequests)
 {
-    EXPECT_EQ(&AppInvocation::instance(), &AppInvocation::instance());
     AppInvocation app;
     app.collectFreedMemory();
     app.collectFreedMemory();

@@ -1,6 +1,7 @@
 #include "platform/device/SystemBrowser.h"
 
 #include "platform/debug/DebugCapture.h"
+#include "support/FakeBrowser.h"
 
 #include <gtest/gtest.h>
 
@@ -22,17 +23,8 @@ namespace {
 
 class SystemBrowserTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        SystemBrowser::setLauncher([this](const std::string& url) {
-            opened.push_back(url);
-            return launcherSucceeds;
-        });
-    }
-    void TearDown() override { SystemBrowser::setLauncher({}); }
-
-    std::vector<std::string> opened;
-    bool launcherSucceeds = true;
+    kwibo::testing::FakeBrowser browser;
+    std::vector<std::string>& opened = browser.opened;
 };
 
 } // namespace
@@ -102,7 +94,7 @@ TEST_F(SystemBrowserTest, OpensHttpAndHttpsLinksUnchanged)
     EXPECT_EQ(opened, cases);
     EXPECT_TRUE(capture.lines().empty());
 
-    launcherSucceeds = false;
+    browser.succeeds = false;
     EXPECT_FALSE(SystemBrowser::open("https://example.test/"));
 }
 

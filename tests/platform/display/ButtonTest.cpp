@@ -1,6 +1,6 @@
 #include "platform/display/Button.h"
+#include "harness/HeadlessHarness.h"
 #include "platform/display/EventType.h"
-#include "platform/display/HeadlessHarness.h"
 #include "platform/display/TextField.h"
 
 #include <gtest/gtest.h>

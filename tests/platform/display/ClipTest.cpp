@@ -1,6 +1,6 @@
+#include "harness/HeadlessHarness.h"
 #include "platform/display/EventType.h"
 #include "platform/display/GlowFilter.h"
-#include "platform/display/HeadlessHarness.h"
 #include "platform/display/Quad.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
+#include "harness/HeadlessHarness.h"
 #include "platform/debug/DebugCapture.h"
-#include "platform/display/DeferredDestruction.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/EventType.h"
-#include "platform/display/HeadlessHarness.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
+#include "platform/time/DeferredDestruction.h"
 
 #include <gtest/gtest.h>
 

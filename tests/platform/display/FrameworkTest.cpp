@@ -1,5 +1,5 @@
+#include "harness/HeadlessHarness.h"
 #include "platform/display/DisplayFramework.h"
-#include "platform/display/HeadlessHarness.h"
 #include "platform/display/NativeBitmap.h"
 #include "platform/display/NativeShape.h"
 #include "platform/display/Quad.h"
@@ -75,10 +75,11 @@ TEST(FrameworkTest, AWindowOnTheDummyDriverRendersWithTheSoftwareFallback)
     DisplayFrameworkOptions options;
     options.width = 64;
     options.height = 96;
-    DisplayFramework f(options);
-    if (!f.ok()) {
-        GTEST_SKIP() << "no video driver: " << f.error();
+    auto created = DisplayFramework::create(options);
+    if (!created) {
+        GTEST_SKIP() << "no video driver: " << created.error;
     }
+    DisplayFramework& f = *created.framework;
     EXPECT_EQ(f.screenWidth(), 64);
     f.configureStage(32, 48, Rectangle{0, 0, 64, 96});
     EXPECT_FLOAT_EQ(f.stage().contentScaleFactor(), 2.0f);
@@ -94,9 +95,10 @@ TEST(FrameworkTest, BadOptionsAreReplacedWithTheDefaults)
     DisplayFrameworkOptions options;
     options.width = -5;
     options.headless = true;
-    DisplayFramework f(options);
-    EXPECT_EQ(f.screenWidth(), 640);
-    EXPECT_EQ(f.screenHeight(), 960);
+    auto created = DisplayFramework::create(options);
+    ASSERT_TRUE(created) << created.error;
+    EXPECT_EQ(created.framework->screenWidth(), 640);
+    EXPECT_EQ(created.framework->screenHeight(), 960);
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 #include "DisplayTestSupport.h"
 
+#include "harness/HeadlessHarness.h"
+#include "harness/PatternTexture.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/EventType.h"
-#include "platform/display/HeadlessHarness.h"
 #include "platform/display/Image.h"
 #include "platform/display/NineSliceImage.h"
 #include "platform/display/Quad.h"
@@ -10,7 +11,14 @@
 #include "platform/display/Texture.h"
 #include "platform/display/TiledImage.h"
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 namespace kwibo::platform {
 namespace {
@@ -79,7 +87,7 @@ TEST(RenderTest, TexturesMapPointsToTheirOwnScale)
 {
     // A 2x texture of 4 x 4 points drawn on a 1x stage shows at 4 x 4 pixels.
     HeadlessHarness h(scaled(1));
-    auto tex = test::patternTexture(4, 4, 2.0f, [](int x, int) { return x < 2 ? kRed : kBlue; });
+    auto tex = PatternTexture::make(4, 4, 2.0f, [](int x, int) { return x < 2 ? kRed : kBlue; });
     EXPECT_EQ(tex->nativeWidth(), 8);
     auto* img = h.stage().emplaceChild<Image>(tex);
     img->setPosition(10, 10);
@@ -106,7 +114,7 @@ TEST(RenderTest, NineSliceKeepsCornersAndStretchesEdgesAndCentre)
     for (float scale : {1.0f, 2.0f}) {
         SCOPED_TRACE(scale);
         HeadlessHarness h(scaled(scale, static_cast<int>(64 * scale), static_cast<int>(64 * scale)));
-        auto* n = h.stage().emplaceChild<NineSliceImage>(test::nineSliceTexture(scale), Rectangle{3, 3, 6, 6});
+        auto* n = h.stage().emplaceChild<NineSliceImage>(PatternTexture::nineSlice(scale), Rectangle{3, 3, 6, 6});
         n->setPosition(10, 10);
         n->setSize(40, 20);
         h.step();
@@ -125,10 +133,47 @@ TEST(RenderTest, NineSliceKeepsCornersAndStretchesEdgesAndCentre)
     }
 }
 
+// At scale 1.5 a one-point centre is 1.5 pixels and the parts' edges fall
+// between pixels: the stretched centre must still show, and the parts must
+// meet without a hairline of the background between them.
+TEST(RenderTest, NineSliceAtScaleOneAndAHalfShowsAOnePointCentreWithoutGaps)
+{
+    // 6 x 6 points (9 x 9 pixels): a 3-point frame, a 1-point centre, a 2-point end.
+    auto texture = PatternTexture::make(6, 6, 1.5f, [](int x, int y) -> std::uint32_t {
+        const bool edgeX = x != 3;
+        const bool edgeY = y != 3;
+        if (edgeX && edgeY) {
+            return 0xFF0000FF;
+        }
+        if (edgeX) {
+            return 0xFFFF0000;
+        }
+        return edgeY ? 0xFF00FF00 : 0xFFFFFFFF;
+    });
+    for (float x : {10.0f, 10.3f, 10.5f}) {
+        SCOPED_TRACE(x);
+        HeadlessHarness h(scaled(1.5f, 96, 96));
+        auto* n = h.stage().emplaceChild<NineSliceImage>(texture, Rectangle{3, 3, 1, 1});
+        n->setPosition(x, 10);
+        n->setSize(41, 21);
+        h.step();
+        const int left = static_cast<int>(std::round(x * 1.5f));
+        const int right = static_cast<int>(std::round((x + 41) * 1.5f));
+        for (int py = 16; py < 45; ++py) {
+            for (int px = left; px < right; ++px) {
+                ASSERT_NE(h.pixel(px, py), kBlack) << "a gap at pixel " << px << ", " << py;
+            }
+        }
+        EXPECT_EQ(h.pixel(50, 30), kWhite) << "the stretched centre";
+        EXPECT_EQ(h.pixel(left + 1, 30), kRed) << "the left edge";
+        EXPECT_EQ(h.pixel(50, 16), kGreen) << "the top edge";
+    }
+}
+
 TEST(RenderTest, NineSliceNarrowerThanItsCornersShrinksThem)
 {
     HeadlessHarness h(scaled(1));
-    auto* n = h.stage().emplaceChild<NineSliceImage>(test::nineSliceTexture(), Rectangle{3, 3, 6, 6});
+    auto* n = h.stage().emplaceChild<NineSliceImage>(PatternTexture::nineSlice(), Rectangle{3, 3, 6, 6});
     n->setSize(4, 12);
     h.step();
     EXPECT_EQ(h.pixel(0, 0), kBlue);
@@ -141,7 +186,7 @@ TEST(RenderTest, TiledImageRepeatsFromTheTopLeftAndCutsAtTheEdges)
 {
     HeadlessHarness h(scaled(1));
     // 4 x 4: the left column red, the rest blue.
-    auto tex = test::patternTexture(4, 4, 1.0f, [](int x, int) { return x == 0 ? kRed : kBlue; });
+    auto tex = PatternTexture::make(4, 4, 1.0f, [](int x, int) { return x == 0 ? kRed : kBlue; });
     auto* t = h.stage().emplaceChild<TiledImage>(tex, Rectangle{40, 50, 10, 6});
     t->setPosition(5, 5);
     EXPECT_FLOAT_EQ(t->x(), 5.0f);
@@ -219,13 +264,13 @@ TEST(RenderTest, EnterFrameGoesOnlyToObjectsOnTheStage)
 TEST(RenderTest, TexturesComeBackAfterADeviceReset)
 {
     HeadlessHarness h(scaled(1));
-    auto tex = test::patternTexture(4, 4, 1.0f, [](int, int) { return kGreen; });
+    auto tex = PatternTexture::make(4, 4, 1.0f, [](int, int) { return kGreen; });
     h.stage().emplaceChild<Image>(tex);
     int created = 0;
     h.framework().contextCreated().add([&] { ++created; });
     h.step();
     EXPECT_EQ(h.pixel(1, 1), kGreen);
-    RenderContext& ctx = *h.framework().renderContext();
+    RenderContext& ctx = h.framework().renderContext();
     const auto uploads = ctx.uploads();
     SDL_Event e{};
     e.type = SDL_RENDER_DEVICE_RESET;
@@ -264,11 +309,17 @@ TEST(RenderTest, HarnessFramesCanBeSavedAsPng)
     HeadlessHarness h(scaled(1));
     h.stage().emplaceChild<Quad>(10, 10, 0x00FF00);
     h.step();
-    const std::string path = test::galleryDir() + "/harness-smoke.png";
-    ASSERT_TRUE(h.savePng(path));
-    SDL_Surface* s = SDL_LoadBMP(path.c_str()); // not a BMP: must fail cleanly
-    EXPECT_EQ(s, nullptr);
-    EXPECT_GT(std::filesystem::file_size(path), 50u);
+    const auto path = std::filesystem::temp_directory_path() / ("kwibo-harness-" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(h.savePng(path.string()));
+    SDL_Surface* loaded = IMG_Load(path.string().c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    const Bitmap back = Bitmap::fromSurface(loaded);
+    SDL_FreeSurface(loaded);
+    std::filesystem::remove(path);
+    ASSERT_EQ(back.width(), h.lastFrame().width());
+    EXPECT_EQ(back.getPixel32(5, 5), 0xFF00FF00u);
+    EXPECT_EQ(back.pixels(), h.lastFrame().pixels());
+    EXPECT_FALSE(h.savePng("/no/such/folder/frame.png"));
 }
 
 } // namespace

@@ -1,21 +1,20 @@
 #include "DisplayTestSupport.h"
 
+#include "harness/HeadlessHarness.h"
 #include "platform/debug/DebugCapture.h"
-#include "platform/display/HeadlessHarness.h"
 #include "platform/display/TextField.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
 
 namespace kwibo::platform {
 namespace {
 
 class TextFieldTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        test::registerTestFonts();
-        TextField::setDefaultContentScaleFactor(1.0f);
-    }
+    void SetUp() override { test::registerTestFonts(); }
 };
 
 TEST_F(TextFieldTest, WrapsAtTheFieldWidthAndBreaksLongWords)
@@ -68,6 +67,29 @@ TEST_F(TextFieldTest, BoundsFollowAlignmentAndLeading)
 
     t.setText("");
     EXPECT_TRUE(t.textBounds().isEmpty());
+}
+
+TEST_F(TextFieldTest, MeasuresOffStageAtItsOwnScaleAndOnStageAtTheStages)
+{
+    TextField t(200, 60, "Zażółć gęślą", FontRegistry::kAppFamily, 16);
+    EXPECT_FLOAT_EQ(t.contentScaleFactor(), 1.0f);
+    DebugCapture capture;
+    for (float bad : {0.0f, -2.0f, std::numeric_limits<float>::infinity()}) {
+        t.setContentScaleFactor(bad);
+    }
+    EXPECT_FLOAT_EQ(t.contentScaleFactor(), 1.0f);
+    EXPECT_EQ(capture.lines().size(), 3u);
+    t.setContentScaleFactor(3.0f);
+    EXPECT_FLOAT_EQ(t.contentScaleFactor(), 3.0f);
+    const Rectangle offStage = t.textBounds();
+    EXPECT_GT(offStage.width, 0.0f);
+
+    Stage stage(100, 100);
+    stage.setViewport(Rectangle{0, 0, 300, 300});
+    auto* on = stage.addChild(std::make_unique<TextField>(200, 60, "Zażółć gęślą", FontRegistry::kAppFamily, 16));
+    on->setContentScaleFactor(1.0f);
+    EXPECT_FLOAT_EQ(on->contentScaleFactor(), 3.0f) << "the stage's scale wins on the stage";
+    EXPECT_FLOAT_EQ(on->textBounds().width, offStage.width) << "measured at the scale it is drawn at";
 }
 
 TEST_F(TextFieldTest, DrawsPolishTextSharplyAtTheStageScaleAndOnlyRasterisesOnChange)

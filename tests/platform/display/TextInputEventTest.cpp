@@ -1,5 +1,5 @@
 #include "platform/display/TextInputEvent.h"
-#include "platform/display/HeadlessHarness.h"
+#include "harness/HeadlessHarness.h"
 #include "platform/display/KeyboardEvent.h"
 #include "platform/display/Quad.h"
 

@@ -1,8 +1,8 @@
 #include "platform/input/PickerList.h"
 #include "../display/DisplayTestSupport.h"
+#include "harness/HeadlessHarness.h"
 #include "platform/controls/DisplayListWatcher.h"
 #include "platform/display/EventType.h"
-#include "platform/display/HeadlessHarness.h"
 #include "platform/display/Quad.h"
 #include "platform/input/PickerListItemRenderer.h"
 
@@ -114,6 +114,18 @@ TEST_F(PickerListTest, ChoosingAnItemSelectsItAndCloses)
     tapOn(*row(*picker, 3));
     EXPECT_FALSE(picker->isOpen());
     EXPECT_EQ(changes, (std::vector<int>{3}));
+}
+
+TEST_F(PickerListTest, TheOpenListKeepsItsCalloutsStagePadding)
+{
+    ASSERT_TRUE(picker->callout().setStagePadding(Insets{4, 10, 6, 8}));
+    tapOn(picker->button());
+    ASSERT_TRUE(picker->isOpen());
+    const Rectangle listBounds = picker->list().getBounds(&h.stage());
+    EXPECT_FLOAT_EQ(listBounds.x, 8.0f);
+    EXPECT_FLOAT_EQ(listBounds.width, h.stage().stageWidth() - 18.0f);
+    EXPECT_GE(listBounds.y, 4.0f);
+    EXPECT_LE(listBounds.bottom(), h.stage().stageHeight() - 6.0f);
 }
 
 TEST_F(PickerListTest, TapOutsideTheListClosesWithoutAChange)

@@ -1,7 +1,7 @@
 #include "platform/input/TextInput.h"
 #include "../display/DisplayTestSupport.h"
+#include "harness/HeadlessHarness.h"
 #include "platform/display/EventType.h"
-#include "platform/display/HeadlessHarness.h"
 #include "platform/display/Quad.h"
 #include "platform/display/TextField.h"
 
@@ -218,6 +218,22 @@ TEST_F(TextInputTest, CaretBlinksOnVirtualTimeWhileFocused)
     h.advance(2.0);
     EXPECT_FALSE(input->isCaretVisible());
     EXPECT_EQ(h.frameClock().numPendingCalls(), 0u);
+}
+
+TEST_F(TextInputTest, WithoutItsOwnClockTheCaretBlinksOnTheStagesLoop)
+{
+    input->setCaretClock(nullptr);
+    focusByTap();
+    ASSERT_TRUE(input->isCaretVisible());
+    EXPECT_EQ(h.frameClock().numPendingCalls(), 1u) << "the blink waits on the loop's frame clock";
+    h.advance(0.6);
+    EXPECT_FALSE(input->isCaretVisible());
+
+    // A stage that no loop drives: the caret stays on.
+    Stage bare(320, 480);
+    auto* loose = bare.addChild(std::make_unique<TextInput>());
+    bare.setFocus(loose);
+    EXPECT_TRUE(loose->isCaretVisible());
 }
 
 TEST_F(TextInputTest, CaretFollowsTheTextAndPromptShowsOnlyWhenEmpty)

@@ -1,5 +1,6 @@
 #include "platform/media/BitmapDecoder.h"
 
+#include "ImageFixtures.h"
 #include "MediaTestSupport.h"
 #include "platform/debug/DebugCapture.h"
 #include "platform/events/DataEvent.h"
@@ -7,7 +8,13 @@
 #include "platform/media/MediaEventType.h"
 #include "platform/time/FrameClock.h"
 
+#include "support/ChildProcess.h"
+
 #include <gtest/gtest.h>
+
+#include <sstream>
+
+#include <sys/resource.h>
 
 namespace kwibo::platform {
 namespace {
@@ -62,7 +69,11 @@ TEST(ImageHeaderTest, ReadsClaimedSizes)
     const std::vector<Case> cases = {
         {"png", pngHeaderOnly(300, 20), ImageHeader{"png", 300, 20}},
         {"jpeg", jpegHeaderOnly(640, 480), ImageHeader{"jpeg", 640, 480}},
-        {"gif", {'G', 'I', 'F', '8', '9', 'a', 0x10, 0x00, 0x20, 0x00}, ImageHeader{"gif", 16, 32}},
+        {"gif", {'G', 'I', 'F', '8', '9', 'a', 0x10, 0x00, 0x20, 0x00}, std::nullopt},
+        {"bmp",
+         {'B', 'M', 0x46, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0, 0x28, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0},
+         std::nullopt},
+        {"jpeg start without a marker", {0xFF, 0xD8, 0x00, 0xC0, 0x00, 0x11}, std::nullopt},
         {"png cut short", cutPng, std::nullopt},
         {"jpeg without frame", {0xFF, 0xD8, 0xFF, 0xD9}, std::nullopt},
         {"text", {'h', 'e', 'l', 'l', 'o'}, std::nullopt},
@@ -122,6 +133,37 @@ TEST_F(BitmapDecoderTest, DecodesPngOnALaterFrame)
     EXPECT_EQ(out.completes, 1) << "an event is sent once";
 }
 
+TEST_F(BitmapDecoderTest, DecodesJpegOnALaterFrame)
+{
+    testing::JpegSpec spec;
+    spec.width = 6;
+    spec.height = 3;
+    spec.components = 1;
+    auto job = decoder_.decode(testing::writeJpeg(spec, std::vector<std::uint8_t>(18, 0x80)));
+    Outcome out;
+    listen(*job, out);
+    clock_.advanceTime(kFrame);
+    ASSERT_EQ(out.completes, 1) << out.error;
+    ASSERT_EQ(job->bitmap().width(), 6);
+    ASSERT_EQ(job->bitmap().height(), 3);
+    EXPECT_FALSE(job->bitmap().transparent());
+    EXPECT_NEAR(static_cast<int>(job->bitmap().getPixel32(2, 1) & 0xFF), 0x80, 2);
+}
+
+TEST_F(BitmapDecoderTest, ListensToTheClockOnlyWhileJobsWait)
+{
+    // A frame listener keeps the loop awake: an idle decoder must not be one.
+    EXPECT_EQ(clock_.secondsUntilNextWork(), std::nullopt);
+    auto job = decoder_.decode(testing::referencePng(testing::patternBitmap(2, 2, false)));
+    EXPECT_EQ(clock_.secondsUntilNextWork(), 0.0);
+    clock_.advanceTime(kFrame);
+    EXPECT_TRUE(job->done());
+    EXPECT_EQ(clock_.secondsUntilNextWork(), std::nullopt);
+    auto again = decoder_.decode(testing::referencePng(testing::patternBitmap(2, 2, false)));
+    clock_.advanceTime(kFrame);
+    EXPECT_TRUE(again->done());
+}
+
 TEST_F(BitmapDecoderTest, BadBytesGiveAnIoErrorOnALaterFrame)
 {
     auto corruptPng = testing::referencePng(testing::patternBitmap(8, 8, false));
@@ -132,8 +174,8 @@ TEST_F(BitmapDecoderTest, BadBytesGiveAnIoErrorOnALaterFrame)
         const char* fragment;
     };
     const std::vector<Case> cases = {
-        {"garbage", {1, 2, 3, 4, 5, 6}, "known format"},
-        {"empty", {}, "known format"},
+        {"garbage", {1, 2, 3, 4, 5, 6}, "not a PNG or JPEG image (6 bytes)"},
+        {"empty", {}, "not a PNG or JPEG image (0 bytes)"},
         {"oversized png", pngHeaderOnly(4097, 10), "refused png of 4097 x 10"},
         {"huge png", pngHeaderOnly(100000, 100000), "refused"},
         {"zero-sized png", pngHeaderOnly(0, 10), "refused"},
@@ -208,6 +250,153 @@ TEST(BitmapDecoderLifetimeTest, ListenerMayDestroyTheDecoder)
     clock.advanceTime(kFrame);
     EXPECT_EQ(errors, 1);
     EXPECT_EQ(decoder, nullptr);
+}
+
+// Files made to break image loaders. Each is decoded in a child process, so
+// that a crash or a hang fails the test instead of ending the suite.
+struct HostileImage {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    const char* fragment;
+};
+
+std::vector<HostileImage> hostileImages()
+{
+    using testing::gifFile;
+    std::vector<HostileImage> out;
+    // Its frame lies far outside its 8 x 8 screen and its LZW data overruns
+    // the code table.
+    out.push_back({"206-byte gif", gifFile(8, 8, 64, 64, 206, 0xFFF0, 0xFFF0), "not a PNG or JPEG image (206 bytes)"});
+    out.push_back(
+        {"1 x 1 gif screen with a 16000 x 16000 frame", gifFile(1, 1, 16000, 16000, 40), "not a PNG or JPEG"});
+    out.push_back(
+        {"31-byte gif asking for 1 GB", gifFile(1, 1, 32768, 32768, 31), "not a PNG or JPEG image (31 bytes)"});
+    out.push_back(
+        {"63-byte gif asking for 4 GB", gifFile(1, 1, 65535, 65535, 63), "not a PNG or JPEG image (63 bytes)"});
+
+    // "GIF", a version and a 1 x 1 screen: ten bytes that pass for a GIF
+    // header, then an SVG that other loaders render at 40000 x 40000.
+    const std::string gifSvgText = std::string("GIF89a\x01\x00\x01\x00", 10) +
+                                   "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40000\" height=\"40000\">"
+                                   "<rect width=\"40000\" height=\"40000\" fill=\"red\"/></svg>";
+    const std::vector<std::uint8_t> gifSvg(gifSvgText.begin(), gifSvgText.end());
+    out.push_back({"gif header then an svg", gifSvg, "not a PNG or JPEG"});
+
+    // The signature, a valid IHDR, and a text chunk claiming 256 MB that ends
+    // right after its type.
+    auto png41 = testing::pngSignature();
+    const auto ihdr = testing::pngIhdr(1, 1, 8, PNG_COLOR_TYPE_RGBA);
+    png41.insert(png41.end(), ihdr.begin(), ihdr.end());
+    png41.insert(png41.end(), {0x10, 0x00, 0x00, 0x00, 't', 'E', 'X', 't'});
+    out.push_back({"41-byte png with a 256 MB text chunk", png41, "cannot decode png"});
+
+    auto pngHuge = testing::pngSignature();
+    const auto hugeIhdr = testing::pngIhdr(16000, 16000, 8, PNG_COLOR_TYPE_RGBA);
+    pngHuge.insert(pngHuge.end(), hugeIhdr.begin(), hugeIhdr.end());
+    out.push_back({"png claiming 16000 x 16000", pngHuge, "refused png of 16000 x 16000"});
+
+    // The largest size allowed, in far too few bytes for its rows.
+    auto pngFull = testing::pngSignature();
+    const auto fullIhdr = testing::pngIhdr(4096, 4096, 16, PNG_COLOR_TYPE_RGBA);
+    const auto idat = testing::pngChunk("IDAT", std::vector<std::uint8_t>(200, 0x55));
+    pngFull.insert(pngFull.end(), fullIhdr.begin(), fullIhdr.end());
+    pngFull.insert(pngFull.end(), idat.begin(), idat.end());
+    out.push_back({"png claiming 4096 x 4096 in 260 bytes", pngFull, "too little data"});
+
+    // Within the size limit, data for a few rows only: what it costs is
+    // those rows, not the 64 MB of the size it claims.
+    auto pngNoise = testing::pngSignature();
+    const auto greyIhdr = testing::pngIhdr(4096, 4096, 8, PNG_COLOR_TYPE_GRAY);
+    const auto noise = testing::pngChunk("IDAT", std::vector<std::uint8_t>(20000, 0x55));
+    pngNoise.insert(pngNoise.end(), greyIhdr.begin(), greyIhdr.end());
+    pngNoise.insert(pngNoise.end(), noise.begin(), noise.end());
+    out.push_back({"png claiming 4096 x 4096 with 20 KB of noise", pngNoise, "cannot decode png"});
+
+    // A real 8 x 8 JPEG whose frame header is made to claim 4096 x 4096:
+    // whole, and cut right after that header.
+    testing::JpegSpec spec;
+    spec.width = 8;
+    spec.height = 8;
+    auto jpeg = testing::writeJpeg(spec, std::vector<std::uint8_t>(8 * 8 * 3, 0x40));
+    std::vector<std::uint8_t> jpegCut;
+    for (std::size_t i = 2; i + 9 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+            jpeg[i + 5] = 0x10;
+            jpeg[i + 6] = 0x00;
+            jpeg[i + 7] = 0x10;
+            jpeg[i + 8] = 0x00;
+            jpegCut.assign(jpeg.begin(),
+                           jpeg.begin() + static_cast<std::ptrdiff_t>(i + 2 + ((jpeg[i + 2] << 8) | jpeg[i + 3])));
+            break;
+        }
+    }
+    out.push_back({"jpeg claiming 4096 x 4096 with one block of data", jpeg, "cannot decode jpeg"});
+    out.push_back({"jpeg claiming 4096 x 4096, cut after its frame header", jpegCut, "cannot decode jpeg"});
+
+    std::vector<std::uint8_t> jpegHuge = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 8, 0xFF, 0xDC, 0xFF, 0xDC, 3};
+    out.push_back({"jpeg claiming 65500 x 65500", jpegHuge, "refused jpeg of 65500 x 65500"});
+    return out;
+}
+
+long peakResidentKb()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST(BitmapDecoderHostileTest, EachEndsInAnErrorEventWithinBoundedTimeAndMemory)
+{
+    // Generous: the sanitizer build is slow, and a hang is what this catches.
+    constexpr auto kDeadline = std::chrono::seconds(20);
+#if defined(__SANITIZE_ADDRESS__)
+    // ASan also counts the shadow of a reserved, untouched pixel buffer.
+    constexpr long kMaxGrowthKb = 32 * 1024;
+#else
+    constexpr long kMaxGrowthKb = 16 * 1024;
+#endif
+    for (const auto& image : hostileImages()) {
+        SCOPED_TRACE(image.name);
+        kwibo::testing::ChildProcess child([&image](int out) {
+            const long before = peakResidentKb();
+            DebugCapture quiet;
+            FrameClock clock;
+            BitmapDecoder decoder(clock);
+            auto job = decoder.decode(image.bytes);
+            int completes = 0;
+            int errors = 0;
+            std::string error;
+            job->addEventListener(MediaEventType::Complete, [&](Event&) { ++completes; });
+            job->addEventListener(MediaEventType::IoError, [&](Event& e) {
+                ++errors;
+                error = static_cast<DataEvent<std::string>&>(e).data();
+            });
+            clock.advanceTime(kFrame);
+            const long growth = peakResidentKb() - before;
+            kwibo::testing::ChildProcess::send(out, std::to_string(completes) + " " + std::to_string(errors) + " " +
+                                                        std::to_string(growth) + " " + error);
+            return 0;
+        });
+        ASSERT_TRUE(child.started());
+        const auto exit = child.finish(kDeadline);
+        ASSERT_FALSE(exit.timedOut) << "still decoding after " << kDeadline.count() << " s";
+        ASSERT_EQ(exit.signal, 0) << "the decoder crashed";
+        ASSERT_TRUE(exit.exited);
+        EXPECT_EQ(exit.code, 0);
+
+        std::istringstream report(exit.output);
+        int completes = -1;
+        int errors = -1;
+        long growthKb = -1;
+        report >> completes >> errors >> growthKb;
+        std::string error;
+        std::getline(report >> std::ws, error);
+        EXPECT_EQ(completes, 0);
+        EXPECT_EQ(errors, 1);
+        EXPECT_NE(error.find(image.fragment), std::string::npos) << error;
+        EXPECT_GE(growthKb, 0);
+        EXPECT_LT(growthKb, kMaxGrowthKb) << "peak memory grew by " << growthKb << " KB";
+    }
 }
 
 } // namespace

@@ -67,6 +67,18 @@ TEST_F(PngEncoderTest, RoundTripsPixels)
     }
 }
 
+TEST_F(PngEncoderTest, ListensToTheClockOnlyWhileImagesWait)
+{
+    EXPECT_EQ(clock_.secondsUntilNextWork(), std::nullopt);
+    auto job = encoder_.encode(testing::patternBitmap(4, 4, false));
+    EXPECT_EQ(clock_.secondsUntilNextWork(), 0.0);
+    for (int i = 0; i < 10 && !job->done(); ++i) {
+        clock_.advanceTime(kFrame);
+    }
+    ASSERT_TRUE(job->done());
+    EXPECT_EQ(clock_.secondsUntilNextWork(), std::nullopt);
+}
+
 TEST_F(PngEncoderTest, BigImageIsSlicedWithinTheBudget)
 {
     fake_.msPerRead = 1.0; // one row per millisecond

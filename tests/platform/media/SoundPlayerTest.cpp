@@ -86,9 +86,11 @@ TEST_F(SoundPlayerTest, PlaysOverlappingAndOutlivesItsHandle)
     EXPECT_EQ(sound->name(), "build");
     EXPECT_FALSE(sound->silent());
 
+    EXPECT_EQ(sound->numPlays(), 0);
     EXPECT_TRUE(sound->play());
     EXPECT_TRUE(sound->play());
     EXPECT_EQ(player.numPlaying(), 2);
+    EXPECT_EQ(sound->numPlays(), 2);
 
     // A purge drops the manager's handle; the plays hold their samples.
     sound->dispose();
@@ -117,6 +119,7 @@ TEST_F(SoundPlayerTest, ManyPlaysGrowTheChannels)
         started += sound->play() ? 1 : 0;
     }
     EXPECT_EQ(started, SoundPlayer::kMaxChannels);
+    EXPECT_EQ(sound->numPlays(), started) << "a play without a channel does not count";
     EXPECT_TRUE(capture.contains("no free channel"));
 }
 
@@ -147,9 +150,23 @@ TEST_F(SoundPlayerTest, NoDeviceIsSilenceWithOneDebugLine)
     ASSERT_NE(sound, nullptr) << error;
     EXPECT_TRUE(sound->silent());
     EXPECT_FALSE(sound->play());
+    EXPECT_EQ(sound->numPlays(), 0);
     player.poll();
     EXPECT_EQ(player.numPlaying(), 0);
     EXPECT_EQ(capture.lines().size(), 1u);
+}
+
+TEST_F(SoundPlayerTest, SilentPlayerLeavesTheDeviceToAnotherOne)
+{
+    auto silent = SoundPlayer::silent();
+    EXPECT_FALSE(silent->hasDevice());
+    std::string error;
+    auto sound = silent->load(dir_ / "build.wav", error);
+    ASSERT_NE(sound, nullptr) << error;
+    EXPECT_TRUE(sound->silent());
+    EXPECT_FALSE(sound->play());
+    SoundPlayer real("dummy");
+    EXPECT_TRUE(real.hasDevice());
 }
 
 TEST_F(SoundPlayerTest, SoundOutlivingItsPlayerDoesNothing)

@@ -1,8 +1,8 @@
 #include "platform/particles/ParticleSystem.h"
 
+#include "harness/HeadlessHarness.h"
 #include "platform/debug/DebugCapture.h"
 #include "platform/display/DisplayObjectContainer.h"
-#include "platform/display/HeadlessHarness.h"
 #include "platform/time/FrameClock.h"
 
 #include <gtest/gtest.h>

@@ -17,7 +17,7 @@ TEST(LayoutTest, VerticalStacksFromTheTopWithGapAndPadding)
     EXPECT_EQ(r.contentHeight, 35.0f);
     VerticalLayout spaced;
     spaced.setGap(2);
-    spaced.setPadding(1, 0, 3, 4);
+    spaced.setPadding({1, 0, 3, 4});
     const auto s = spaced.layout({{10, 10}, {10, 10}}, 320, 100);
     EXPECT_EQ(s.positions, (std::vector<Point>{{4, 1}, {4, 13}}));
     EXPECT_EQ(s.contentHeight, 26.0f);

@@ -1,6 +1,6 @@
 #include "platform/scrolling/List.h"
+#include "harness/HeadlessHarness.h"
 #include "platform/display/EventType.h"
-#include "platform/display/HeadlessHarness.h"
 #include "platform/display/Quad.h"
 #include "platform/display/TouchEvent.h"
 

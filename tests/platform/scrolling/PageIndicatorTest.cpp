@@ -1,6 +1,6 @@
 #include "platform/scrolling/PageIndicator.h"
+#include "harness/HeadlessHarness.h"
 #include "platform/display/EventType.h"
-#include "platform/display/HeadlessHarness.h"
 #include "platform/display/Quad.h"
 #include "platform/scrolling/ScrollContainer.h"
 #include "platform/scrolling/TiledRowsLayout.h"
@@ -49,7 +49,7 @@ TEST(PageIndicatorTest, ChangeOnlyOnARealChange)
         int set;
         int selected;
         int changes;
-    } steps[] = {{0, 0, 0}, {1, 1, 1}, {1, 1, 1}, {2, 2, 2}, {5, 2, 2}, {-1, 0, 3}};
+    } steps[] = {{0, 0, 0}, {1, 1, 1}, {1, 1, 1}, {2, 2, 2}, {5, 2, 2}, {-1, 2, 2}, {0, 0, 3}};
     for (const auto& st : steps) {
         s.indicator->setSelectedIndex(st.set);
         EXPECT_EQ(s.indicator->selectedIndex(), st.selected) << st.set;

@@ -1,6 +1,6 @@
 #include "platform/scrolling/ScrollContainer.h"
+#include "harness/HeadlessHarness.h"
 #include "platform/display/EventType.h"
-#include "platform/display/HeadlessHarness.h"
 #include "platform/display/Quad.h"
 #include "platform/display/TouchEvent.h"
 #include "platform/scrolling/TiledRowsLayout.h"
@@ -282,6 +282,12 @@ TEST(ScrollContainerTest, ContentOutsideTheViewportIsClippedAndNotHit)
     EXPECT_NE(s.h.pixel(20, 2 * 135), 0xFF000000u);
     EXPECT_EQ(s.h.pixel(20, 2 * 145), 0xFF000000u);
     EXPECT_EQ(s.h.stage().hitTest(Point{20, 145}), &s.h.stage());
+
+    // Scrolled: what moves above the viewport's top (stage y 40) is cut too.
+    s.scroll->setVerticalScrollPosition(25);
+    s.h.renderNow();
+    EXPECT_EQ(s.h.pixel(20, 2 * 38), 0xFF000000u);
+    EXPECT_EQ(s.h.pixel(20, 2 * 42) & 0xFFFFFFu, 0x99CCFFu) << "row 0, scrolled up by 25";
 }
 
 } // namespace

@@ -104,6 +104,7 @@ TEST_F(EncryptedStoreTest, FilesAreOwnerOnlyAndHoldNoPlaintext)
 
     // Each write takes a fresh nonce: the same map encrypts differently.
     auto store = open();
+    ASSERT_TRUE(store->setItem("RATING", std::vector<std::uint8_t>{0}));
     ASSERT_TRUE(store->setItem("RATING", std::vector<std::uint8_t>{1}));
     const auto again = readRaw(storeFile());
     ASSERT_EQ(again.size(), raw.size());
@@ -288,7 +289,7 @@ TEST_F(EncryptedStoreTest, KeyFileChecks)
     EXPECT_TRUE(damagedFiles().empty());
 }
 
-TEST_F(EncryptedStoreTest, InMemoryAndSharedStores)
+TEST_F(EncryptedStoreTest, InMemoryAndDefaultStores)
 {
     auto memory = EncryptedStore::inMemory();
     EXPECT_FALSE(memory->isPersistent());
@@ -296,12 +297,42 @@ TEST_F(EncryptedStoreTest, InMemoryAndSharedStores)
     EXPECT_EQ(memory->getItem("RATING"), std::vector<std::uint8_t>{1});
 
     Directories::setStorageDirectory(root_ / "storage");
-    EncryptedStore::setShared(nullptr);
-    ASSERT_TRUE(EncryptedStore::shared().setItem("COUNTRY", "nl"));
-    EXPECT_EQ(EncryptedStore::shared().file(), root_ / "storage" / "settings.store");
-    EncryptedStore::setShared(nullptr);
-    EXPECT_EQ(EncryptedStore::shared().getItem("COUNTRY"), bytes("nl"));
+    {
+        auto store = EncryptedStore::openDefault();
+        ASSERT_TRUE(store->setItem("COUNTRY", "nl"));
+        EXPECT_EQ(store->file(), root_ / "storage" / "settings.store");
+    }
+    EXPECT_EQ(EncryptedStore::openDefault()->getItem("COUNTRY"), bytes("nl"));
     EXPECT_TRUE(fs::exists(root_ / "storage" / "settings.key"));
-    EncryptedStore::setShared(nullptr);
     Directories::setStorageDirectory({});
+}
+
+// Start-up stores the market again every time: the same value must not cost
+// a write, yet a value kept only in memory after a failed write still goes
+// to disk when it is set again.
+TEST_F(EncryptedStoreTest, TheSameValueAgainWritesNothingUnlessTheDiskIsBehind)
+{
+    writeSample();
+    auto store = open();
+    int writes = 0;
+    store->setWriteHook([&writes](WriteStep step) {
+        writes += step == WriteStep::CreateTemp ? 1 : 0;
+        return true;
+    });
+    EXPECT_TRUE(store->setItem("PASSWORD", kPassword));
+    EXPECT_EQ(writes, 0);
+    EXPECT_TRUE(store->setItem("COUNTRY", "pl"));
+    EXPECT_TRUE(store->setItem("COUNTRY", "pl"));
+    EXPECT_EQ(writes, 1);
+
+    store->setWriteHook([&writes](WriteStep step) {
+        writes += step == WriteStep::CreateTemp ? 1 : 0;
+        return step != WriteStep::Rename;
+    });
+    EXPECT_FALSE(store->setItem("COUNTRY", "nl"));
+    EXPECT_FALSE(store->setItem("COUNTRY", "nl")) << "the disk still holds pl: try again";
+    EXPECT_EQ(writes, 3);
+    store->setWriteHook({});
+    EXPECT_TRUE(store->setItem("COUNTRY", "nl"));
+    EXPECT_EQ(open()->getItem("COUNTRY"), bytes("nl"));
 }

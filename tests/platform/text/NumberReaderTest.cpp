@@ -65,7 +65,7 @@ TEST(NumberReader, AnythingElseIsZero)
     EXPECT_FALSE(NumberReader::parse(std::string("5\0", 2)).has_value());
 }
 
-TEST(NumberReader, OutOfRangeFollowsTheClassicReader)
+TEST(NumberReader, OutOfRangeReadsAsInfinityOrZero)
 {
     EXPECT_EQ(NumberReader::toNumber("1e400"), std::numeric_limits<double>::infinity());
     EXPECT_EQ(NumberReader::toNumber("-1e400"), -std::numeric_limits<double>::infinity());

@@ -13,8 +13,8 @@
 namespace kwibo {
 
 // The parent's children, the child being looked at and the category picked.
-// Never cleared: a logout keeps everything, the next login resets only the
-// active child.
+// A logout empties it, so the next parent never sees this family; a login
+// resets the active child.
 class ChildrenModel : public platform::Actor {
 public:
     // None until the first children reply; each reply replaces the whole list.

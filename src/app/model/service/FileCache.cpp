@@ -43,6 +43,20 @@ bool validKey(const std::string& id)
     return true;
 }
 
+// A failure line. Keys hold account and child ids, so the entry's folder is
+// shown as "<key>".
+void reportFailure(std::string_view what, std::string error, const std::string& id)
+{
+    if (const auto root = FileCache::LOCATION(); root && !id.empty()) {
+        const std::string folder = (*root / id).string();
+        const std::string shown = (*root / "<key>").string();
+        for (auto at = error.find(folder); at != std::string::npos; at = error.find(folder, at + shown.size())) {
+            error.replace(at, folder.size(), shown);
+        }
+    }
+    DebugConsole::line("FileCache: " + std::string(what) + ": " + error);
+}
+
 } // namespace
 
 std::optional<std::filesystem::path> FileCache::LOCATION()
@@ -89,7 +103,7 @@ std::optional<std::filesystem::path> FileCache::entryFile(const std::string& id,
     }
     const auto folder = *root / id;
     if (auto made = FileSystem::createDirectories(folder); !made) {
-        DebugConsole::line("FileCache: write skipped: " + made.error());
+        reportFailure("write skipped", made.error(), id);
         return std::nullopt;
     }
     return folder / name;
@@ -102,7 +116,7 @@ bool FileCache::writeToCache(const std::string& id, int maxAge, std::string_view
         return false;
     }
     if (auto written = FileSystem::writeText(*file, data); !written) {
-        DebugConsole::line("FileCache: write skipped: " + written.error());
+        reportFailure("write skipped", written.error(), id);
         return false;
     }
     return true;
@@ -116,7 +130,7 @@ bool FileCache::writeBytesToCache(const std::string& id, int maxAge, std::span<c
         return false;
     }
     if (auto written = FileSystem::writeBytes(*file, data); !written) {
-        DebugConsole::line("FileCache: write skipped: " + written.error());
+        reportFailure("write skipped", written.error(), id);
         return false;
     }
     return true;
@@ -161,7 +175,7 @@ std::optional<std::filesystem::path> FileCache::validEntry(const std::string& id
         return file;
     }
     if (auto removed = FileSystem::remove(file); !removed) {
-        DebugConsole::line("FileCache: could not delete an expired entry: " + removed.error());
+        reportFailure("could not delete an expired entry", removed.error(), id);
     }
     return std::nullopt;
 }
@@ -176,7 +190,7 @@ bool FileCache::removeFromCache(const std::string& id)
         return false;
     }
     if (auto removed = FileSystem::remove(*root / id); !removed) {
-        DebugConsole::line("FileCache: could not delete an entry: " + removed.error());
+        reportFailure("could not delete an entry", removed.error(), id);
         return false;
     }
     return true;
@@ -190,7 +204,7 @@ std::optional<std::string> FileCache::readFromCache(const std::string& id)
     }
     auto text = FileSystem::readText(*file);
     if (!text) {
-        DebugConsole::line("FileCache: read failed: " + text.error());
+        reportFailure("read failed", text.error(), id);
         return std::nullopt;
     }
     return std::move(text).toOptional();
@@ -205,7 +219,7 @@ std::optional<std::vector<std::uint8_t>> FileCache::readBytesFromCache(const std
     }
     auto bytes = FileSystem::readBytes(*file);
     if (!bytes) {
-        DebugConsole::line("FileCache: read failed: " + bytes.error());
+        reportFailure("read failed", bytes.error(), id);
         return std::nullopt;
     }
     return std::move(bytes).toOptional();

@@ -1,5 +1,6 @@
 #include "app/model/service/JSONWebService.h"
 
+#include "platform/runtime/Runtime.h"
 #include "platform/text/NumberReader.h"
 
 #include <string_view>
@@ -9,28 +10,9 @@ namespace kwibo {
 
 using namespace platform;
 
-namespace {
-
-std::shared_ptr<HttpClient>& sharedClient()
-{
-    static std::shared_ptr<HttpClient> client;
-    return client;
-}
-
-} // namespace
-
 HttpClient& JSONWebService::httpClient()
 {
-    auto& client = sharedClient();
-    if (!client) {
-        client = std::make_shared<HttpClient>();
-    }
-    return *client;
-}
-
-void JSONWebService::setHttpClient(std::shared_ptr<HttpClient> client)
-{
-    sharedClient() = std::move(client);
+    return Runtime::current().http();
 }
 
 JSONWebService::JSONWebService(int id) : _id(id) {}

@@ -47,12 +47,8 @@ public:
     // after the first "max-age=" must be one number, else 0.
     static int maxAgeFromHeaders(const platform::HttpHeaders& headers);
 
-    // The app's one HTTP client, which the frame loop polls. Made with the
-    // production limits on first use unless one was installed.
+    // The app's one HTTP client: the runtime's, which the frame loop polls.
     static platform::HttpClient& httpClient();
-    // Installs the client (tests: a short-timeout one trusting a test CA);
-    // none drops it so the next use makes a default one.
-    static void setHttpClient(std::shared_ptr<platform::HttpClient> client);
 
 private:
     void onStatus(platform::HttpStatusEvent& event);

@@ -8,70 +8,76 @@
 #include "app/view/locale/LocaleKeyConstants.h"
 #include "platform/debug/DebugConsole.h"
 #include "platform/framework/Injector.h"
+#include "platform/text/FormatArg.h"
 #include "platform/text/Formatter.h"
 
+#include <iterator>
 #include <utility>
 
 namespace kwibo {
 
 using platform::DebugConsole;
-using platform::Formatter;
 
-namespace {
+// One call of the web API. The name is what debug lines say: cache keys and
+// paths hold account and child ids, which stay out of them.
+struct WebService::Call {
+    CallID id;
+    const char* name;
+    // Placeholders {0}, {1} take the request's ids in order.
+    const char* path;
+    std::shared_ptr<WebServiceResultVO> (IWebServiceParser::*parse)(const nlohmann::json&) const;
+    // Null: the call's success carries nothing into the models.
+    bool (WebService::*store)(const Request&, const WebServiceResultVO&);
+    const char* success;
+    const char* failure;
+    // Answered from the reply cache when it can, and written to it.
+    bool cacheable;
+};
 
-const char* successType(int id)
+// One request, from the operation that made it to its end: the call, the
+// cache key it looked up, what it asks about, and (once sent) its transport.
+struct WebService::Request {
+    const Call& call;
+    std::string cacheKey;
+    std::int32_t childID = 0;
+    std::shared_ptr<CategoryVO> category;
+    std::shared_ptr<JSONWebService> transport;
+    // Its HTTP status was refused: the failure is out, the body is not read.
+    bool refused = false;
+};
+
+const WebService::Call& WebService::callFor(CallID id)
 {
-    switch (id) {
-    case WebService::ID_LOGIN:
-        return EventConstants::LOGIN_SUCCESS;
-    case WebService::ID_LOGOUT:
-        return EventConstants::LOGOUT_SUCCESS;
-    case WebService::ID_VERSION_CHECK:
-        return EventConstants::VERSION_CHECK_SUCCESS;
-    case WebService::ID_CHILDREN:
-        return EventConstants::REQUEST_CHILDREN_SUCCESS;
-    case WebService::ID_CATEGORIES:
-        return EventConstants::REQUEST_CATEGORIES_SUCCESS;
-    case WebService::ID_RESULTS:
-        return EventConstants::REQUEST_RESULTS_SUCCESS;
-    default:
-        return EventConstants::SUBMIT_REWARD_SUCCESS;
-    }
-}
-
-const char* failureType(int id)
-{
-    switch (id) {
-    case WebService::ID_LOGIN:
-        return EventConstants::LOGIN_FAILED;
-    case WebService::ID_LOGOUT:
-        return EventConstants::LOGOUT_FAILED;
-    case WebService::ID_VERSION_CHECK:
-        return EventConstants::VERSION_CHECK_FAILED;
-    case WebService::ID_CHILDREN:
-        return EventConstants::REQUEST_CHILDREN_FAILED;
-    case WebService::ID_CATEGORIES:
-        return EventConstants::REQUEST_CATEGORIES_FAILED;
-    case WebService::ID_RESULTS:
-        return EventConstants::REQUEST_RESULTS_FAILED;
-    default:
-        return EventConstants::SUBMIT_REWARD_FAILED;
-    }
-}
-
-std::string joinKey(std::initializer_list<std::string> parts)
-{
-    std::string key;
-    for (const auto& part : parts) {
-        if (!key.empty()) {
-            key += WebService::SPLITTER;
+    using E = EventConstants;
+    using P = IWebServiceParser;
+    using W = WebserviceConstants;
+    static constexpr Call kCalls[] = {
+        {CallID::ID_LOGIN, "login", W::KWIBO_API_LOGIN_METHOD, &P::parseLoginResult, &WebService::storeAccount,
+         E::LOGIN_SUCCESS, E::LOGIN_FAILED, false},
+        {CallID::ID_LOGOUT, "logout", W::KWIBO_API_LOGOUT_METHOD, &P::parseLogoutResult, nullptr, E::LOGOUT_SUCCESS,
+         E::LOGOUT_FAILED, false},
+        {CallID::ID_VERSION_CHECK, "version check", W::KWIBO_API_CHECKVERSION_METHOD, &P::parseVersionCheckResult,
+         &WebService::storeVersionCheck, E::VERSION_CHECK_SUCCESS, E::VERSION_CHECK_FAILED, false},
+        {CallID::ID_CHILDREN, "children", W::KWIBO_API_CHILDREN_METHOD, &P::parseChildrenResult,
+         &WebService::storeChildren, E::REQUEST_CHILDREN_SUCCESS, E::REQUEST_CHILDREN_FAILED, true},
+        {CallID::ID_CATEGORIES, "child details", W::KWIBO_API_CATEGORIES_METHOD, &P::parseCategoriesResult,
+         &WebService::storeCategories, E::REQUEST_CATEGORIES_SUCCESS, E::REQUEST_CATEGORIES_FAILED, true},
+        {CallID::ID_RESULTS, "game-category details", W::KWIBO_API_RESULTS_METHOD, &P::parseResultsResult,
+         &WebService::storeResults, E::REQUEST_RESULTS_SUCCESS, E::REQUEST_RESULTS_FAILED, true},
+        {CallID::ID_REWARD, "reward", W::KWIBO_API_REWARD_CHILD_METHOD, &P::parseRewardResult, nullptr,
+         E::SUBMIT_REWARD_SUCCESS, E::SUBMIT_REWARD_FAILED, false},
+    };
+    // Row n holds call id n + 1.
+    static_assert([] {
+        for (std::size_t i = 0; i < std::size(kCalls); ++i) {
+            if (static_cast<std::size_t>(kCalls[i].id) != i + 1) {
+                return false;
+            }
         }
-        key += part;
-    }
-    return key;
+        return std::size(kCalls) == static_cast<std::size_t>(CallID::ID_REWARD);
+    }());
+    return kCalls[static_cast<std::size_t>(id) - 1];
 }
-
-} // namespace
 
 WebService::WebService() = default;
 
@@ -90,272 +96,276 @@ void WebService::setParser(std::shared_ptr<IWebServiceParser> parser)
     _parser = std::move(parser);
 }
 
-std::string WebService::accountKeyPart() const
+std::int32_t WebService::accountID() const
 {
     const auto& account = accountModel ? accountModel->account() : nullptr;
-    return std::to_string(account ? account->id : 0);
+    return account ? account->id : 0;
 }
 
 void WebService::login(const std::shared_ptr<AccountVO>& account)
 {
     if (!account) {
         DebugConsole::line("WebService: login without an account");
-        dispatchTransferFailure(ID_LOGIN);
+        dispatchTransferFailure(callFor(CallID::ID_LOGIN));
         return;
     }
-    send(ID_LOGIN, WebserviceConstants::KWIBO_API_LOGIN_METHOD,
-         platform::FormFields{{USERNAME, account->username.value_or("")}, {PASSWORD, account->password.value_or("")}});
+    start(CallID::ID_LOGIN, {},
+          platform::FormFields{{USERNAME, account->username.value_or("")}, {PASSWORD, account->password.value_or("")}});
 }
 
 void WebService::logout()
 {
-    send(ID_LOGOUT, WebserviceConstants::KWIBO_API_LOGOUT_METHOD, std::nullopt);
+    start(CallID::ID_LOGOUT, {}, std::nullopt);
 }
 
 void WebService::versionCheck(const std::string& currentVersion, const std::string& platform)
 {
-    send(ID_VERSION_CHECK, WebserviceConstants::KWIBO_API_CHECKVERSION_METHOD,
-         platform::FormFields{{VERSION, currentVersion}, {PLATFORM, platform}});
+    start(CallID::ID_VERSION_CHECK, {}, platform::FormFields{{VERSION, currentVersion}, {PLATFORM, platform}});
 }
 
 void WebService::requestChildren()
 {
-    const auto key = joinKey({std::to_string(ID_CHILDREN), accountKeyPart()});
-    if (!answerFromCache(ID_CHILDREN, key)) {
-        send(ID_CHILDREN, WebserviceConstants::KWIBO_API_CHILDREN_METHOD, std::nullopt, key);
-    }
+    start(CallID::ID_CHILDREN, {}, std::nullopt);
 }
 
 void WebService::requestCategories()
 {
     const auto childID = childrenModel ? childrenModel->activeChildID() : 0;
-    const auto key = joinKey({std::to_string(ID_CATEGORIES), accountKeyPart(), std::to_string(childID)});
-    if (!answerFromCache(ID_CATEGORIES, key)) {
-        send(ID_CATEGORIES, Formatter::format(WebserviceConstants::KWIBO_API_CATEGORIES_METHOD, childID), std::nullopt,
-             key);
-    }
+    start(CallID::ID_CATEGORIES, {childID}, std::nullopt, childID);
 }
 
 void WebService::requestResults()
 {
     const auto childID = childrenModel ? childrenModel->activeChildID() : 0;
-    const auto category = childrenModel ? childrenModel->selectedCategory() : nullptr;
+    auto category = childrenModel ? childrenModel->selectedCategory() : nullptr;
     if (!category) {
         // The results have nowhere to go: fail instead of asking.
         DebugConsole::line("WebService: results requested without a selected category");
-        dispatchTransferFailure(ID_RESULTS);
+        dispatchTransferFailure(callFor(CallID::ID_RESULTS));
         return;
     }
-    const auto key =
-        joinKey({std::to_string(ID_RESULTS), accountKeyPart(), std::to_string(childID), std::to_string(category->id)});
-    if (!answerFromCache(ID_RESULTS, key)) {
-        send(ID_RESULTS, Formatter::format(WebserviceConstants::KWIBO_API_RESULTS_METHOD, childID, category->id),
-             std::nullopt, key);
-    }
+    const auto categoryID = category->id;
+    start(CallID::ID_RESULTS, {childID, categoryID}, std::nullopt, childID, std::move(category));
 }
 
 void WebService::submitReward(const std::shared_ptr<RewardVO>& reward)
 {
     if (!reward) {
         DebugConsole::line("WebService: coupon sent without a coupon");
-        dispatchTransferFailure(ID_REWARD);
+        dispatchTransferFailure(callFor(CallID::ID_REWARD));
         return;
     }
     const auto childID = childrenModel ? childrenModel->activeChildID() : 0;
-    send(ID_REWARD, Formatter::format(WebserviceConstants::KWIBO_API_REWARD_CHILD_METHOD, childID),
-         platform::FormFields{{THEME_ID, reward->themeID.value_or("")},
-                              {MESSAGE, reward->message.value_or("")},
-                              {REWARD_TEXT, reward->rewardText.value_or("")}});
+    start(CallID::ID_REWARD, {childID},
+          platform::FormFields{{THEME_ID, reward->themeID.value_or("")},
+                               {MESSAGE, reward->message.value_or("")},
+                               {REWARD_TEXT, reward->rewardText.value_or("")}});
 }
 
-bool WebService::answerFromCache(int id, const std::string& key)
+void WebService::start(CallID id, std::vector<std::int32_t> ids, std::optional<platform::FormFields> fields,
+                       std::int32_t childID, std::shared_ptr<CategoryVO> category)
 {
-    const auto cached = FileCache::readFromCache(key);
+    const Call& call = callFor(id);
+    auto request = std::make_shared<Request>(Request{call, {}, childID, std::move(category), nullptr, false});
+    if (call.cacheable) {
+        // The call id, the account id and the ids the path names.
+        request->cacheKey = std::to_string(static_cast<int>(id)) + SPLITTER + std::to_string(accountID());
+        for (const auto part : ids) {
+            request->cacheKey += SPLITTER + std::to_string(part);
+        }
+        if (answerFromCache(*request)) {
+            return;
+        }
+    }
+    send(request, ids, std::move(fields));
+}
+
+bool WebService::answerFromCache(Request& request)
+{
+    const auto cached = FileCache::readFromCache(request.cacheKey);
     if (!cached || cached->empty()) {
         return false;
     }
-    if (handleReply(*cached, id, 0, true, key)) {
+    if (handleReply(request, *cached, 0, true)) {
         return true;
     }
     // A cached text we cannot use (a write cut short, say) is a miss: drop
     // it so it cannot stand in the way again, and ask the server.
-    DebugConsole::line("WebService: dropped an unreadable cache entry " + key);
-    FileCache::removeFromCache(key);
+    DebugConsole::line(std::string("WebService: dropped the unreadable cached ") + request.call.name + " reply");
+    FileCache::removeFromCache(request.cacheKey);
     return false;
 }
 
-void WebService::send(int id, const std::string& path, std::optional<platform::FormFields> fields, std::string cacheKey)
+void WebService::send(const std::shared_ptr<Request>& request, const std::vector<std::int32_t>& ids,
+                      std::optional<platform::FormFields> fields)
 {
-    auto request = std::make_shared<Pending>();
-    request->transport = std::make_shared<JSONWebService>(id);
-    request->cacheKey = std::move(cacheKey);
-    _pending.push_back(request);
+    std::vector<platform::FormatArg> args(ids.begin(), ids.end());
+    const auto url = WebserviceConstants::getAPIURL() + platform::Formatter::formatList(request->call.path, args);
 
-    Pending* raw = request.get();
+    request->transport = std::make_shared<JSONWebService>(static_cast<int>(request->call.id));
+    _pending.insert(request);
+
+    // The transport belongs to the request, so its handlers only look the
+    // request up: once it has ended they find nothing.
+    std::weak_ptr<Request> weak = request;
     auto& transport = *request->transport;
-    transport.jsonWebServiceHttpStatus.add(*this, [this, raw](platform::HttpStatusEvent& event, int callId) {
-        onHttpStatus(*raw, event.status(), callId);
+    transport.jsonWebServiceHttpStatus.add(*this, [this, weak](platform::HttpStatusEvent& event, int) {
+        if (auto held = weak.lock()) {
+            onHttpStatus(*held, event.status());
+        }
     });
     transport.jsonWebServiceCompleteSignal.add(*this,
-                                               [this, raw](platform::HttpCompleteEvent& event, int callId, int maxAge) {
-                                                   onComplete(*raw, event.text(), callId, maxAge);
+                                               [this, weak](platform::HttpCompleteEvent& event, int, int maxAge) {
+                                                   if (auto held = weak.lock()) {
+                                                       onComplete(held, event.text(), maxAge);
+                                                   }
                                                });
-    transport.jsonWebServiceIOErrorSignal.add(*this, [this, raw](platform::HttpErrorEvent& event, int callId) {
-        DebugConsole::line("WebService: call " + std::to_string(callId) + " I/O error: " + event.message());
-        onTransportError(*raw, callId);
+    transport.jsonWebServiceIOErrorSignal.add(*this, [this, weak](platform::HttpErrorEvent& event, int) {
+        if (auto held = weak.lock()) {
+            onTransportError(held, "I/O", event.message());
+        }
     });
-    transport.jsonWebServiceSecurityErrorSignal.add(*this, [this, raw](platform::HttpErrorEvent& event, int callId) {
-        DebugConsole::line("WebService: call " + std::to_string(callId) + " security error: " + event.message());
-        onTransportError(*raw, callId);
+    transport.jsonWebServiceSecurityErrorSignal.add(*this, [this, weak](platform::HttpErrorEvent& event, int) {
+        if (auto held = weak.lock()) {
+            onTransportError(held, "security", event.message());
+        }
     });
-    transport.sendPostRequestWithURLVariables(WebserviceConstants::getAPIURL() + path, fields);
+    transport.sendPostRequestWithURLVariables(url, fields);
 }
 
-void WebService::onHttpStatus(Pending& request, int status, int id)
+void WebService::onHttpStatus(Request& request, int status)
 {
     if (status == 200 || status == 403) {
         return;
     }
-    DebugConsole::line("WebService: call " + std::to_string(id) + " refused HTTP status " + std::to_string(status));
+    DebugConsole::line(std::string("WebService: ") + request.call.name + " call refused HTTP status " +
+                       std::to_string(status));
     request.refused = true;
-    dispatchTransferFailure(id);
+    dispatchTransferFailure(request.call);
 }
 
-void WebService::onComplete(Pending& request, const std::string& text, int id, int maxAge)
+void WebService::onComplete(const std::shared_ptr<Request>& request, const std::string& text, int maxAge)
 {
-    // Keep the request (and its key) alive while listeners run.
-    std::shared_ptr<Pending> held;
-    for (const auto& pending : _pending) {
-        if (pending.get() == &request) {
-            held = pending;
-        }
-    }
-    release(request);
-    if (request.refused) {
+    // Ended: the caller's reference keeps it while the listeners run.
+    _pending.erase(request);
+    if (request->refused) {
         // An error page is no reply: its failure has been reported.
         return;
     }
-    if (!handleReply(text, id, maxAge, false, request.cacheKey)) {
-        dispatchTransferFailure(id);
+    if (!handleReply(*request, text, maxAge, false)) {
+        dispatchTransferFailure(request->call);
     }
 }
 
-void WebService::onTransportError(Pending& request, int id)
+void WebService::onTransportError(const std::shared_ptr<Request>& request, const std::string& kind,
+                                  const std::string& message)
 {
-    release(request);
-    dispatchTransferFailure(id);
+    DebugConsole::line(std::string("WebService: ") + request->call.name + " call " + kind + " error: " + message);
+    _pending.erase(request);
+    dispatchTransferFailure(request->call);
 }
 
-void WebService::release(Pending& request)
+bool WebService::handleReply(const Request& request, const std::string& text, int maxAge, bool fromCache)
 {
-    std::erase_if(_pending, [&](const auto& p) { return p.get() == &request; });
-}
-
-std::shared_ptr<WebServiceResultVO> WebService::parse(int id, const nlohmann::json& reply) const
-{
-    if (!_parser) {
-        return nullptr;
-    }
-    switch (id) {
-    case ID_LOGIN:
-        return _parser->parseLoginResult(reply);
-    case ID_LOGOUT:
-        return _parser->parseLogoutResult(reply);
-    case ID_VERSION_CHECK:
-        return _parser->parseVersionCheckResult(reply);
-    case ID_CHILDREN:
-        return _parser->parseChildrenResult(reply);
-    case ID_CATEGORIES:
-        return _parser->parseCategoriesResult(reply);
-    case ID_RESULTS:
-        return _parser->parseResultsResult(reply);
-    default:
-        return _parser->parseRewardResult(reply);
-    }
-}
-
-bool WebService::handleReply(const std::string& text, int id, int maxAge, bool fromCache, const std::string& cacheKey)
-{
+    const Call& call = request.call;
     const auto decoded = IWebServiceParser::decode(text);
     if (!decoded || decoded->is_null()) {
-        DebugConsole::line("WebService: call " + std::to_string(id) + " reply is not JSON");
+        DebugConsole::line(std::string("WebService: ") + call.name + " reply is not JSON");
         return false;
     }
-    auto result = parse(id, *decoded);
+    auto result = _parser ? ((*_parser).*call.parse)(*decoded) : nullptr;
     if (!result) {
-        DebugConsole::line("WebService: call " + std::to_string(id) + " reply could not be read");
+        DebugConsole::line(std::string("WebService: ") + call.name + " reply could not be read");
         return false;
     }
     if (result->status != 0) {
-        dispatchFailure(id, std::move(result));
+        dispatchFailure(call, std::move(result));
         return true;
     }
-
-    switch (id) {
-    case ID_LOGIN:
-        if (const auto* account = result->dataAs<std::shared_ptr<AccountVO>>();
-            account != nullptr && *account && accountModel && accountModel->account()) {
-            accountModel->account()->id = (*account)->id;
-        }
-        break;
-    case ID_VERSION_CHECK:
-        if (const auto* answer = result->dataAs<std::shared_ptr<VersionCheckVO>>(); answer && versionCheckModel) {
-            versionCheckModel->setVersionCheck(*answer);
-        }
-        break;
-    case ID_CHILDREN:
-        if (const auto* children = result->dataAs<ChildList>(); children && childrenModel) {
-            childrenModel->setChildren(*children);
-        }
-        break;
-    case ID_CATEGORIES: {
-        auto child = childrenModel ? childrenModel->getChildByID(result->childID) : nullptr;
-        const auto* categories = result->dataAs<CategoryList>();
-        if (!child || categories == nullptr) {
-            // Categories of a child we do not know have nowhere to go.
-            DebugConsole::line("WebService: categories of child " + std::to_string(result->childID) +
-                               " who is not in the children list");
-            dispatchTransferFailure(id);
-            return true;
-        }
-        child->categories = *categories;
-        break;
+    if (call.store != nullptr && !(this->*call.store)(request, *result)) {
+        dispatchTransferFailure(call);
+        return true;
     }
-    case ID_RESULTS: {
-        auto category = childrenModel ? childrenModel->selectedCategory() : nullptr;
-        const auto* results = result->dataAs<ResultList>();
-        if (!category || results == nullptr) {
-            DebugConsole::line("WebService: results without a selected category");
-            dispatchTransferFailure(id);
-            return true;
-        }
-        category->results = *results;
-        break;
+    if (call.cacheable && !fromCache && maxAge > 0 && !request.cacheKey.empty() &&
+        !FileCache::writeToCache(request.cacheKey, maxAge, text)) {
+        DebugConsole::line(std::string("WebService: the ") + call.name + " reply is not cached");
     }
-    default:
-        break;
-    }
-
-    const bool cacheable = id == ID_CHILDREN || id == ID_CATEGORIES || id == ID_RESULTS;
-    if (cacheable && !fromCache && maxAge > 0 && !cacheKey.empty()) {
-        FileCache::writeToCache(cacheKey, maxAge, text);
-    }
-    dispatch(VanillaEvent(successType(id)));
+    dispatch(VanillaEvent(call.success));
     return true;
 }
 
-void WebService::dispatchFailure(int id, std::shared_ptr<WebServiceResultVO> result)
+bool WebService::storeAccount(const Request&, const WebServiceResultVO& result)
 {
-    dispatch(VanillaEvent(failureType(id), VanillaEvent::Data(std::move(result))));
+    if (const auto* account = result.dataAs<std::shared_ptr<AccountVO>>();
+        account != nullptr && *account && accountModel && accountModel->account()) {
+        accountModel->account()->id = (*account)->id;
+    }
+    return true;
 }
 
-void WebService::dispatchTransferFailure(int id)
+bool WebService::storeVersionCheck(const Request&, const WebServiceResultVO& result)
+{
+    if (const auto* answer = result.dataAs<std::shared_ptr<VersionCheckVO>>(); answer && versionCheckModel) {
+        versionCheckModel->setVersionCheck(*answer);
+    }
+    return true;
+}
+
+bool WebService::storeChildren(const Request&, const WebServiceResultVO& result)
+{
+    if (const auto* children = result.dataAs<ChildList>(); children && childrenModel) {
+        childrenModel->setChildren(*children);
+    }
+    return true;
+}
+
+bool WebService::storeCategories(const Request& request, const WebServiceResultVO& result)
+{
+    const auto* categories = result.dataAs<CategoryList>();
+    if (categories == nullptr) {
+        return false;
+    }
+    if (result.childID != request.childID) {
+        // Not the child asked about: stored under neither.
+        DebugConsole::line("WebService: child details name another child than the request");
+        return false;
+    }
+    // The child of the list as it is now: one that has been replaced since
+    // the request went out gets them in its new entry.
+    auto child = childrenModel ? childrenModel->getChildByID(request.childID) : nullptr;
+    if (!child) {
+        // Categories of a child we do not know have nowhere to go.
+        DebugConsole::line("WebService: child details for a child who is not in the children list");
+        return false;
+    }
+    child->categories = *categories;
+    return true;
+}
+
+bool WebService::storeResults(const Request& request, const WebServiceResultVO& result)
+{
+    const auto* results = result.dataAs<ResultList>();
+    if (!request.category || results == nullptr) {
+        DebugConsole::line("WebService: results without a selected category");
+        return false;
+    }
+    // The category the request was made for, whichever is selected now.
+    request.category->results = *results;
+    return true;
+}
+
+void WebService::dispatchFailure(const Call& call, std::shared_ptr<WebServiceResultVO> result)
+{
+    dispatch(VanillaEvent(call.failure, VanillaEvent::Data(std::move(result))));
+}
+
+void WebService::dispatchTransferFailure(const Call& call)
 {
     auto result = std::make_shared<WebServiceResultVO>();
     result->status = 0;
     result->message = Loc(LocaleKeyConstants::WEBSERVICE_FAILED);
     result->childID = 0;
-    dispatchFailure(id, std::move(result));
+    dispatchFailure(call, std::move(result));
 }
 
 } // namespace kwibo

@@ -10,9 +10,11 @@
 #include "platform/framework/Actor.h"
 #include "platform/http/FormFields.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace kwibo {
@@ -22,15 +24,24 @@ namespace kwibo {
 // call's success or failure event on the bus. A transport failure, an
 // unreadable reply and a refused HTTP status all fail with status 0 and the
 // localised "WEBSERVICE_FAILED" text.
+//
+// Every call is one row of a table (path, parser operation, where its data
+// goes, its two events, whether its reply may be cached). A request keeps
+// what it was made for: its cache key, and the child and category it asks
+// about, so a reply that comes after the parent has moved on is stored
+// under its own child or category and never under the one picked since.
 class WebService : public platform::Actor, public IWebService {
 public:
-    static constexpr int ID_LOGIN = 1;
-    static constexpr int ID_LOGOUT = 2;
-    static constexpr int ID_VERSION_CHECK = 3;
-    static constexpr int ID_CHILDREN = 4;
-    static constexpr int ID_CATEGORIES = 5;
-    static constexpr int ID_RESULTS = 6;
-    static constexpr int ID_REWARD = 7;
+    // The seven calls; the values are the call ids the transport carries.
+    enum class CallID {
+        ID_LOGIN = 1,
+        ID_LOGOUT = 2,
+        ID_VERSION_CHECK = 3,
+        ID_CHILDREN = 4,
+        ID_CATEGORIES = 5,
+        ID_RESULTS = 6,
+        ID_REWARD = 7,
+    };
 
     static constexpr const char* USERNAME = "username";
     static constexpr const char* PASSWORD = "password";
@@ -67,34 +78,41 @@ protected:
     void injectDependencies(platform::Injector& injector) override;
 
 private:
-    // One request on the wire, with the cache key its call looked up.
-    struct Pending {
-        std::shared_ptr<JSONWebService> transport;
-        std::string cacheKey;
-        // Its HTTP status was refused: the failure is out, the body is not
-        // read.
-        bool refused = false;
-    };
+    struct Call;
+    struct Request;
 
+    static const Call& callFor(CallID id);
+
+    // Answers from the cache or sends; `ids` fill the path's placeholders
+    // and end the cache key.
+    void start(CallID id, std::vector<std::int32_t> ids, std::optional<platform::FormFields> fields,
+               std::int32_t childID = 0, std::shared_ptr<CategoryVO> category = nullptr);
     // Answers from the cache when it can; false when the request must go out.
-    bool answerFromCache(int id, const std::string& key);
-    void send(int id, const std::string& path, std::optional<platform::FormFields> fields, std::string cacheKey = {});
+    bool answerFromCache(Request& request);
+    void send(const std::shared_ptr<Request>& request, const std::vector<std::int32_t>& ids,
+              std::optional<platform::FormFields> fields);
 
-    void onHttpStatus(Pending& request, int status, int id);
-    void onComplete(Pending& request, const std::string& text, int id, int maxAge);
-    void onTransportError(Pending& request, int id);
-    void release(Pending& request);
+    void onHttpStatus(Request& request, int status);
+    void onComplete(const std::shared_ptr<Request>& request, const std::string& text, int maxAge);
+    void onTransportError(const std::shared_ptr<Request>& request, const std::string& kind, const std::string& message);
 
     // Parses and routes one reply; false when the text was unusable.
-    bool handleReply(const std::string& text, int id, int maxAge, bool fromCache, const std::string& cacheKey);
-    std::shared_ptr<WebServiceResultVO> parse(int id, const nlohmann::json& reply) const;
-    void dispatchFailure(int id, std::shared_ptr<WebServiceResultVO> result);
-    void dispatchTransferFailure(int id);
+    bool handleReply(const Request& request, const std::string& text, int maxAge, bool fromCache);
+    void dispatchFailure(const Call& call, std::shared_ptr<WebServiceResultVO> result);
+    void dispatchTransferFailure(const Call& call);
 
-    std::string accountKeyPart() const;
+    // Where each call's data goes on statusCode 0; false when it has
+    // nowhere to go (the call then fails as a transfer would).
+    bool storeAccount(const Request& request, const WebServiceResultVO& result);
+    bool storeVersionCheck(const Request& request, const WebServiceResultVO& result);
+    bool storeChildren(const Request& request, const WebServiceResultVO& result);
+    bool storeCategories(const Request& request, const WebServiceResultVO& result);
+    bool storeResults(const Request& request, const WebServiceResultVO& result);
+
+    std::int32_t accountID() const;
 
     std::shared_ptr<IWebServiceParser> _parser;
-    std::vector<std::shared_ptr<Pending>> _pending;
+    std::unordered_set<std::shared_ptr<Request>> _pending;
 };
 
 } // namespace kwibo

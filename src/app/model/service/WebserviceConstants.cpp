@@ -3,8 +3,7 @@
 #include "app/model/constants/StoreKeyConstants.h"
 #include "app/model/service/ServiceSettings.h"
 #include "app/view/utils/Utils.h"
-
-#include <utility>
+#include "platform/runtime/Runtime.h"
 
 namespace kwibo {
 
@@ -16,12 +15,6 @@ const char* const WebserviceConstants::KWIBO_API_AVATAR_URL_US = KWIBO_SETTING_A
 const char* const WebserviceConstants::KWIBO_API_AVATAR_URL_PL = KWIBO_SETTING_API_AVATAR_URL_PL;
 
 namespace {
-
-std::optional<std::string>& apiOverride()
-{
-    static std::optional<std::string> value;
-    return value;
-}
 
 // The market as stored; read at every call so a change on the login screen
 // applies from the next call on.
@@ -56,8 +49,8 @@ std::string WebserviceConstants::avatarURLForMarket(const std::optional<std::str
 
 std::string WebserviceConstants::getAPIURL()
 {
-    if (apiOverride()) {
-        return *apiOverride();
+    if (const auto& given = platform::Runtime::current().apiUrlOverride()) {
+        return *given;
     }
     return apiURLForMarket(storedMarket());
 }
@@ -65,11 +58,6 @@ std::string WebserviceConstants::getAPIURL()
 std::string WebserviceConstants::getAvatarURL()
 {
     return avatarURLForMarket(storedMarket());
-}
-
-void WebserviceConstants::setAPIURLOverride(std::optional<std::string> baseURL)
-{
-    apiOverride() = std::move(baseURL);
 }
 
 } // namespace kwibo

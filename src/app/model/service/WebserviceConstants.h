@@ -30,16 +30,13 @@ public:
     static std::string getAvatarURL();
 
     // The API base URL of the stored market, read afresh at every call; "us"
-    // for any other market and for none.
+    // for any other market and for none. The runtime's API URL override
+    // (--api-url; tests aim it at a loopback server), when given, wins over
+    // every market.
     static std::string getAPIURL();
     // The same for a given market text.
     static std::string apiURLForMarket(const std::optional<std::string>& market);
     static std::string avatarURLForMarket(const std::optional<std::string>& market);
-
-    // Test seam: while set, getAPIURL gives this base URL whatever the
-    // market (tests point the client at a loopback server). None restores
-    // the build's hosts.
-    static void setAPIURLOverride(std::optional<std::string> baseURL);
 };
 
 } // namespace kwibo

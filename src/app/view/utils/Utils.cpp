@@ -2,6 +2,7 @@
 
 #include "platform/debug/DebugConsole.h"
 #include "platform/device/DeviceInfo.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/store/EncryptedStore.h"
 #include "platform/text/UnicodeCase.h"
 #include "platform/text/Utf8.h"
@@ -16,8 +17,16 @@ namespace kwibo {
 
 namespace {
 
-// Cut toward zero into an int; NaN gives 0 and the ends of the range hold.
-int cutToInt(double value)
+// The whole-number half, rounded down, of the length cut to a whole number.
+std::int64_t half(double length)
+{
+    const std::int64_t whole = Utils::cutToInt(length);
+    return whole >= 0 ? whole / 2 : (whole - 1) / 2;
+}
+
+} // namespace
+
+int Utils::cutToInt(double value)
 {
     if (std::isnan(value)) {
         return 0;
@@ -31,7 +40,7 @@ int cutToInt(double value)
     return static_cast<int>(value);
 }
 
-int scaled(int value, double extraPixels, int screenPixels)
+int Utils::scaleLength(int value, double extraPixels, int screenPixels)
 {
     // The platform refuses sizes below 1; should one slip through, keep the
     // design length rather than divide by it.
@@ -41,23 +50,14 @@ int scaled(int value, double extraPixels, int screenPixels)
     return cutToInt(value * (extraPixels / screenPixels + 1));
 }
 
-// The whole-number half, rounded down, of the length cut to a whole number.
-std::int64_t half(double length)
-{
-    const std::int64_t whole = cutToInt(length);
-    return whole >= 0 ? whole / 2 : (whole - 1) / 2;
-}
-
-} // namespace
-
 int Utils::scaleWidth(int value)
 {
-    return scaled(value, Constants::extraScreenWidth(), platform::DeviceInfo::screenWidth());
+    return scaleLength(value, Constants::extraScreenWidth(), platform::DeviceInfo::screenWidth());
 }
 
 int Utils::scaleHeight(int value)
 {
-    return scaled(value, Constants::extraScreenHeight(), platform::DeviceInfo::screenHeight());
+    return scaleLength(value, Constants::extraScreenHeight(), platform::DeviceInfo::screenHeight());
 }
 
 int Utils::centeredPosition(int stageLength, double objectLength)
@@ -67,12 +67,12 @@ int Utils::centeredPosition(int stageLength, double objectLength)
 
 void Utils::saveEncryptedString(std::string_view key, std::string_view text)
 {
-    platform::EncryptedStore::shared().setItem(key, text);
+    platform::Runtime::current().store().setItem(key, text);
 }
 
 std::optional<std::string> Utils::loadEncryptedString(std::string_view key)
 {
-    const auto bytes = platform::EncryptedStore::shared().getItem(key);
+    const auto bytes = platform::Runtime::current().store().getItem(key);
     if (!bytes) {
         return std::nullopt;
     }
@@ -84,12 +84,12 @@ std::optional<std::string> Utils::loadEncryptedString(std::string_view key)
 void Utils::saveEncryptedBoolean(std::string_view key, bool value)
 {
     const std::uint8_t byte = value ? 1 : 0;
-    platform::EncryptedStore::shared().setItem(key, std::span<const std::uint8_t>(&byte, 1));
+    platform::Runtime::current().store().setItem(key, std::span<const std::uint8_t>(&byte, 1));
 }
 
 bool Utils::loadEncryptedBoolean(std::string_view key)
 {
-    const auto bytes = platform::EncryptedStore::shared().getItem(key);
+    const auto bytes = platform::Runtime::current().store().getItem(key);
     return bytes && !bytes->empty() && bytes->front() != 0;
 }
 

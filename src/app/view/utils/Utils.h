@@ -31,6 +31,13 @@ public:
     // pixels measured against the full screen, cut toward zero.
     static int scaleWidth(int value);
     static int scaleHeight(int value);
+    // The same for a screen that is not (yet) the device's: value x
+    // (extraPixels / screenPixels + 1), cut toward zero. A screen length
+    // that is not positive keeps the design length.
+    static int scaleLength(int value, double extraPixels, int screenPixels);
+    // Cut toward zero to a whole number; NaN gives 0 and values beyond the
+    // int range give its ends.
+    static int cutToInt(double value);
 
     template <Placeable T> static void center(T& object)
     {

@@ -194,6 +194,15 @@ TEST_F(FileCacheTest, RefusedReadsAreMissesAndRefusedWritesAreSkipped)
     ASSERT_TRUE(FileSystem::writeText(root() / "4-4", "not a folder"));
     EXPECT_FALSE(FileCache::writeToCache("4-4", 600, "x"));
     EXPECT_EQ(FileCache::readFromCache("4-4"), std::nullopt);
+
+    // Each failure says what and why, and keeps the keys' ids to itself.
+    EXPECT_TRUE(debug_.contains("FileCache: read failed"));
+    EXPECT_TRUE(debug_.contains("FileCache: write skipped"));
+    EXPECT_TRUE(debug_.contains((root() / "<key>").string()));
+    for (const auto& line : debug_.lines()) {
+        EXPECT_EQ(line.find("4-3"), std::string::npos) << line;
+        EXPECT_EQ(line.find("4-4"), std::string::npos) << line;
+    }
 }
 
 TEST_F(FileCacheTest, WithoutAStorageDirectoryEverythingMisses)

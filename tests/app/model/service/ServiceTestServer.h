@@ -1,18 +1,16 @@
 #pragma once
 
-#include "app/model/service/JSONWebService.h"
-#include "app/model/service/WebserviceConstants.h"
-#include "loopback/LoopbackServer.h"
-#include "loopback/TestCertificates.h"
 #include "platform/http/HttpClient.h"
-#include "support/HttpPump.h"
+#include "platform/http/HttpClientConfig.h"
+#include "loopback/LoopbackServer.h"
+#include "support/RuntimeFixture.h"
+#include "loopback/TestCertificates.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace kwibo::testing {
@@ -20,19 +18,28 @@ namespace kwibo::testing {
 using loopback::LoopbackServer;
 using loopback::TestCertificates;
 
-// A loopback HTTPS server standing in for the web API, and the app's one
-// HTTP client pointed at it, trusting its test CA, with limits short
-// enough that a stalled server ends a test within about a second.
-class ServiceServerTest : public ::testing::Test {
+// A loopback HTTPS server standing in for the web API, and a fresh runtime
+// per test whose HTTP client trusts its test CA, with limits short enough
+// that a stalled server ends a test within about a second, and whose API URL
+// is the server's.
+class ServiceServerTest : public RuntimeFixture {
 protected:
     static void SetUpTestSuite() { certs_ = std::make_unique<TestCertificates>(); }
     static void TearDownTestSuite() { certs_.reset(); }
 
-    void SetUp() override { useClient(certs_->caFile()); }
-    void TearDown() override
+    void SetUp() override
     {
-        JSONWebService::setHttpClient(nullptr);
-        WebserviceConstants::setAPIURLOverride(std::nullopt);
+        caFile_ = certs_->caFile();
+        apiUrl_ = server_.url("/");
+        RuntimeFixture::SetUp();
+    }
+
+    platform::HeadlessHarness::Options harnessOptions() const override
+    {
+        platform::HeadlessHarness::Options o;
+        o.runtime.http = fastConfig(caFile_);
+        o.runtime.apiUrl = apiUrl_;
+        return o;
     }
 
     static platform::HttpClientConfig fastConfig(const std::string& caFile)
@@ -45,29 +52,38 @@ protected:
         return config;
     }
 
-    // A fresh shared client trusting `caFile`, aimed at the server.
+    // A fresh runtime whose client trusts `caFile` (the store starts empty).
     void useClient(const std::string& caFile)
     {
-        JSONWebService::setHttpClient(std::make_shared<platform::HttpClient>(fastConfig(caFile)));
-        WebserviceConstants::setAPIURLOverride(server_.url("/"));
+        caFile_ = caFile;
+        restart();
+    }
+    // A fresh runtime whose API URL is `baseUrl` (the store starts empty).
+    void useApiUrl(const std::string& baseUrl)
+    {
+        apiUrl_ = baseUrl;
+        restart();
     }
 
-    // Polls the shared client the way the frame loop does, until `done` or
-    // the deadline.
-    static bool pumpUntil(const std::function<bool()>& done,
-                          std::chrono::milliseconds timeout = std::chrono::seconds(5))
+    // Runs frames, which poll the runtime's client as in the app, until
+    // `done` or the deadline.
+    bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(5))
     {
-        return testing::pumpUntil(JSONWebService::httpClient(), done, timeout);
+        return harness().runUntil(done, timeout);
     }
 
-    // Polls until nothing is pending, so late events of a request show.
-    static void drain(std::chrono::milliseconds timeout = std::chrono::seconds(5))
+    // Runs frames until nothing is pending, so late events of a request show.
+    void drain(std::chrono::milliseconds timeout = std::chrono::seconds(5))
     {
-        pumpUntil([] { return !JSONWebService::httpClient().hasPending(); }, timeout);
+        pumpUntil([this] { return !runtime().http().hasPending(); }, timeout);
     }
 
     static inline std::unique_ptr<TestCertificates> certs_;
     LoopbackServer server_{certs_->serverCertFile(), certs_->serverKeyFile()};
+
+private:
+    std::string caFile_;
+    std::string apiUrl_;
 };
 
 } // namespace kwibo::testing

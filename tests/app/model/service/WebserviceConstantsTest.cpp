@@ -1,6 +1,7 @@
 #include "app/model/service/WebserviceConstants.h"
 
 #include "platform/store/EncryptedStore.h"
+#include "support/RuntimeFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +12,16 @@ using namespace kwibo;
 
 namespace {
 
-class WebserviceConstantsTest : public ::testing::Test {
+class WebserviceConstantsTest : public kwibo::testing::RuntimeFixture {
 protected:
-    void SetUp() override { platform::EncryptedStore::setShared(platform::EncryptedStore::inMemory()); }
-    void TearDown() override
+    platform::HeadlessHarness::Options harnessOptions() const override
     {
-        WebserviceConstants::setAPIURLOverride(std::nullopt);
-        platform::EncryptedStore::setShared(nullptr);
+        platform::HeadlessHarness::Options o;
+        o.runtime.apiUrl = apiUrl_;
+        return o;
     }
+
+    std::optional<std::string> apiUrl_;
 };
 
 TEST_F(WebserviceConstantsTest, StoredMarketSelectsHostsAndEveryOtherMarketGetsUs)
@@ -40,7 +43,7 @@ TEST_F(WebserviceConstantsTest, StoredMarketSelectsHostsAndEveryOtherMarketGetsU
     EXPECT_EQ(WebserviceConstants::getAvatarURL(), WebserviceConstants::KWIBO_API_AVATAR_URL_US);
     for (const auto& c : cases) {
         SCOPED_TRACE(*c.market);
-        platform::EncryptedStore::shared().setItem("COUNTRY", *c.market);
+        runtime().store().setItem("COUNTRY", *c.market);
         EXPECT_EQ(WebserviceConstants::getAPIURL(), c.api);
         EXPECT_EQ(WebserviceConstants::getAvatarURL(), c.avatar);
     }
@@ -58,20 +61,25 @@ TEST_F(WebserviceConstantsTest, HostsAreDistinctAndWellFormed)
          {WebserviceConstants::KWIBO_API_AVATAR_URL_NL, WebserviceConstants::KWIBO_API_AVATAR_URL_US,
           WebserviceConstants::KWIBO_API_AVATAR_URL_PL}) {
         const std::string url = avatar;
-        EXPECT_EQ(url.rfind("http://", 0), 0u) << url;
-        EXPECT_NE(url.find("/avatar/{0}/{1}"), std::string::npos) << url;
+        // Children's pictures travel over TLS like the API.
+        EXPECT_EQ(url.rfind("https://", 0), 0u) << url;
+        EXPECT_TRUE(url.ends_with("/avatar/{0}/{1}")) << url;
     }
     EXPECT_STRNE(WebserviceConstants::KWIBO_API_URL_NL, WebserviceConstants::KWIBO_API_URL_US);
     EXPECT_STRNE(WebserviceConstants::KWIBO_API_URL_PL, WebserviceConstants::KWIBO_API_URL_US);
 }
 
-TEST_F(WebserviceConstantsTest, OverrideRedirectsEveryMarketUntilCleared)
+TEST_F(WebserviceConstantsTest, TheRuntimesApiUrlRedirectsEveryMarket)
 {
-    platform::EncryptedStore::shared().setItem("COUNTRY", "nl");
-    WebserviceConstants::setAPIURLOverride("https://127.0.0.1:1/");
+    apiUrl_ = "https://127.0.0.1:1/";
+    restart();
+    runtime().store().setItem("COUNTRY", "nl");
     EXPECT_EQ(WebserviceConstants::getAPIURL(), "https://127.0.0.1:1/");
-    EXPECT_EQ(WebserviceConstants::getAvatarURL(), WebserviceConstants::KWIBO_API_AVATAR_URL_NL);
-    WebserviceConstants::setAPIURLOverride(std::nullopt);
+    EXPECT_EQ(WebserviceConstants::getAvatarURL(), WebserviceConstants::KWIBO_API_AVATAR_URL_NL)
+        << "the avatar host follows the market still";
+    apiUrl_.reset();
+    restart();
+    runtime().store().setItem("COUNTRY", "nl");
     EXPECT_EQ(WebserviceConstants::getAPIURL(), WebserviceConstants::KWIBO_API_URL_NL);
 }
 

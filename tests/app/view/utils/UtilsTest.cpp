@@ -5,6 +5,7 @@
 #include "platform/debug/DebugCapture.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/store/EncryptedStore.h"
+#include "support/RuntimeFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -38,9 +39,8 @@ void useScreen(const Screen& screen)
     Constants::setStageHeight(screen.stageHeight);
 }
 
-class UtilsTest : public ::testing::Test {
+class UtilsTest : public kwibo::testing::RuntimeFixture {
 protected:
-    void SetUp() override { EncryptedStore::setShared(EncryptedStore::inMemory()); }
     void TearDown() override
     {
         Constants::setExtraScreenWidth(0);
@@ -48,7 +48,7 @@ protected:
         Constants::setStageWidth(320);
         Constants::setStageHeight(480);
         DeviceInfo::reset();
-        EncryptedStore::setShared(nullptr);
+        RuntimeFixture::TearDown();
     }
 };
 
@@ -140,7 +140,7 @@ TEST_F(UtilsTest, TextsRoundTripAsTheirUtf8Bytes)
     for (const auto& text : texts) {
         Utils::saveEncryptedString(StoreKeyConstants::USERNAME, text);
         EXPECT_EQ(Utils::loadEncryptedString(StoreKeyConstants::USERNAME), text);
-        const auto bytes = EncryptedStore::shared().getItem(StoreKeyConstants::USERNAME);
+        const auto bytes = runtime().store().getItem(StoreKeyConstants::USERNAME);
         ASSERT_TRUE(bytes.has_value());
         EXPECT_EQ(std::string(bytes->begin(), bytes->end()), text) << "no length or terminator around the bytes";
     }
@@ -150,7 +150,7 @@ TEST_F(UtilsTest, AbsentAndDamagedTexts)
 {
     EXPECT_EQ(Utils::loadEncryptedString(StoreKeyConstants::COUNTRY), std::nullopt);
     const std::vector<std::uint8_t> notUtf8 = {'n', 0xFF, 'l'};
-    EncryptedStore::shared().setItem(StoreKeyConstants::COUNTRY, notUtf8);
+    runtime().store().setItem(StoreKeyConstants::COUNTRY, notUtf8);
     EXPECT_EQ(Utils::loadEncryptedString(StoreKeyConstants::COUNTRY), "n\xEF\xBF\xBDl");
 }
 
@@ -160,11 +160,11 @@ TEST_F(UtilsTest, BooleansAreOneByteAndAbsentReadsFalse)
 
     Utils::saveEncryptedBoolean(StoreKeyConstants::RATING, false);
     EXPECT_FALSE(Utils::loadEncryptedBoolean(StoreKeyConstants::RATING));
-    EXPECT_EQ(EncryptedStore::shared().getItem(StoreKeyConstants::RATING), std::vector<std::uint8_t>{0});
+    EXPECT_EQ(runtime().store().getItem(StoreKeyConstants::RATING), std::vector<std::uint8_t>{0});
 
     Utils::saveEncryptedBoolean(StoreKeyConstants::RATING, true);
     EXPECT_TRUE(Utils::loadEncryptedBoolean(StoreKeyConstants::RATING));
-    EXPECT_EQ(EncryptedStore::shared().getItem(StoreKeyConstants::RATING), std::vector<std::uint8_t>{1});
+    EXPECT_EQ(runtime().store().getItem(StoreKeyConstants::RATING), std::vector<std::uint8_t>{1});
 
     struct Row {
         std::vector<std::uint8_t> bytes;
@@ -173,7 +173,7 @@ TEST_F(UtilsTest, BooleansAreOneByteAndAbsentReadsFalse)
     // Only the first byte counts; any non-zero byte is true.
     const std::vector<Row> rows = {{{}, false}, {{2}, true}, {{0, 1}, false}, {{0xFF, 0}, true}};
     for (const auto& row : rows) {
-        EncryptedStore::shared().setItem(StoreKeyConstants::FIRST_RUN_METER, row.bytes);
+        runtime().store().setItem(StoreKeyConstants::FIRST_RUN_METER, row.bytes);
         EXPECT_EQ(Utils::loadEncryptedBoolean(StoreKeyConstants::FIRST_RUN_METER), row.expected);
     }
 }

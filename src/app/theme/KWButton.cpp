@@ -1,0 +1,9 @@
+#include "app/theme/KWButton.h"
+
+namespace kwibo {
+
+KWButton::KWButton() = default;
+
+KWButton::~KWButton() = default;
+
+} // namespace kwibo

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "app/view/general/PlaceholderView.h"
+
+namespace kwibo {
+
+// The "ADD_CHILD" screen: one fixed button labelled ADD CHILD. No control of the
+// app leads here.
+class AddChildView : public PlaceholderView {
+public:
+    static constexpr const char* LABEL = "ADD CHILD";
+
+    AddChildView() : PlaceholderView(LABEL) {}
+};
+
+} // namespace kwibo

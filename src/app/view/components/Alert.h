@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app/view/general/ComponentView.h"
+#include "platform/signals/Signal.h"
+
+#include <string>
+
+namespace kwibo::platform {
+class Event;
+} // namespace kwibo::platform
+
+namespace kwibo {
+
+class KWLabel;
+
+// A message box over an invisible blocker. It signals signalHide once 2 s
+// after it has built itself, or at once on a tap (on every tap); its owner
+// removes it.
+class Alert : public ComponentView {
+public:
+    static constexpr const char* FOLDER = "general/loader";
+    static constexpr double kShowSeconds = 2.0;
+
+    explicit Alert(std::string text);
+    ~Alert() override;
+
+    const std::string& text() const { return _text; }
+    bool isHidden() const { return _hidden; }
+    // Null until built.
+    KWLabel* message() const { return _message; }
+
+    platform::Signal<> signalHide;
+
+protected:
+    void onInitCompleteHook() override;
+
+private:
+    void handleTouch(platform::Event& event);
+
+    std::string _text;
+    bool _hidden = false;
+    KWLabel* _message = nullptr;
+};
+
+} // namespace kwibo

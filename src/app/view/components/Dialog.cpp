@@ -1,0 +1,45 @@
+#include "app/view/components/Dialog.h"
+
+#include "app/view/components/DialogParts.h"
+#include "app/view/utils/Utils.h"
+#include "platform/assets/AssetManager.h"
+
+#include <utility>
+
+namespace kwibo {
+
+Dialog::Dialog(std::string text, std::string buttonOKText, std::string buttonCancelText)
+    : ComponentView({platform::AssetManager::scaledFolder(FOLDER)}), _text(std::move(text)),
+      _buttonOKText(std::move(buttonOKText)), _buttonCancelText(std::move(buttonCancelText))
+{
+    addTouchBlocker(DialogParts::OVERLAY_COLOR);
+}
+
+Dialog::~Dialog() = default;
+
+void Dialog::onInitCompleteHook()
+{
+    const int w = Utils::scaleWidth(DialogParts::BOX_WIDTH);
+    const int h = Utils::scaleHeight(BOX_HEIGHT);
+    const int buttonHeight = Utils::scaleHeight(DialogParts::BUTTON_HEIGHT);
+    auto box = DialogParts::box(*_assetManager, w, h);
+
+    const int cancelWidth = w / 2 - 11;
+    _cancelButton = box->addChild(DialogParts::button(KWButtonDialog::DIALOG_TYPE_LEFT, _buttonCancelText, cancelWidth,
+                                                      buttonHeight, signalCancel));
+    // 13 points above the box's bottom.
+    _cancelButton->setPosition(8.0f, static_cast<float>(h - buttonHeight - 13));
+    _okButton = box->addChild(
+        DialogParts::button(KWButtonDialog::DIALOG_TYPE_RIGHT, _buttonOKText, w / 2 - 10, buttonHeight, signalOK));
+    _okButton->setPosition(static_cast<float>(8 + cancelWidth + 2), _cancelButton->y());
+    _message = box->addChild(DialogParts::message(_text, w - 30));
+    _message->setPosition(8.0f, 40.0f);
+
+    // Centred on the box's own width: the buttons' bounds do not count.
+    box->setX(static_cast<float>(Utils::centeredPosition(Constants::stageWidth(), w)));
+    box->setY(static_cast<float>(Utils::scaleHeight(120)));
+    _box = addChild(std::move(box));
+    ComponentView::onInitCompleteHook();
+}
+
+} // namespace kwibo

@@ -1,0 +1,170 @@
+#include "app/view/coupon/CouponCreateMediator.h"
+
+#include "app/Loc.h"
+#include "app/events/VanillaEvent.h"
+#include "app/model/children/ChildrenModel.h"
+#include "app/model/constants/EventConstants.h"
+#include "app/model/constants/GAConstants.h"
+#include "app/model/constants/ReviewConstants.h"
+#include "app/model/constants/ScreenConstants.h"
+#include "app/model/constants/StoreKeyConstants.h"
+#include "app/model/reward/RewardModel.h"
+#include "app/view/general/ScreenPresenter.h"
+#include "app/view/locale/LocaleKeyConstants.h"
+#include "app/view/utils/Utils.h"
+#include "platform/analytics/AnalyticsTracker.h"
+#include "platform/assets/AssetManager.h"
+#include "platform/debug/DebugConsole.h"
+#include "platform/device/SystemBrowser.h"
+#include "platform/framework/Injector.h"
+#include "platform/runtime/Runtime.h"
+
+#include <utility>
+
+namespace kwibo {
+
+namespace {
+
+using Key = LocaleKeyConstants;
+
+// A reply of this status sends the parent back to the login screen.
+constexpr std::int32_t kStatusLoggedOut = 2;
+
+} // namespace
+
+void CouponCreateMediator::injectDependencies(platform::Injector& injector)
+{
+    injector.inject(childrenModel);
+    injector.inject(rewardModel);
+}
+
+void CouponCreateMediator::onRegister()
+{
+    addViewListener(view().signalSendReward, this, &CouponCreateMediator::handleSendReward);
+    // The view builds once, so this runs once.
+    addViewListener(view().signalInitComplete, this, &CouponCreateMediator::handleInitComplete);
+    view().init({platform::AssetManager::scaledFolder(CouponCreateView::FOLDER)});
+}
+
+void CouponCreateMediator::handleInitComplete()
+{
+    view().updateChildName(activeChildName());
+}
+
+std::string CouponCreateMediator::activeChildName() const
+{
+    const auto child = childrenModel ? childrenModel->getActiveChild() : nullptr;
+    return child ? child->firstname.value_or("") : std::string();
+}
+
+void CouponCreateMediator::handleSendReward(std::shared_ptr<RewardVO> reward)
+{
+    if (_awaitingReply || _sent || !reward) {
+        platform::DebugConsole::line(_sent ? "CouponCreateMediator: the coupon was sent already; not sent again"
+                                           : "CouponCreateMediator: a coupon is on its way; not sent twice");
+        return;
+    }
+    view().showLoader();
+    // Before the request: a reply can come within it.
+    addContextListener(EventConstants::SUBMIT_REWARD_SUCCESS, this, &CouponCreateMediator::handleSubmitRewardSuccess);
+    addContextListener(EventConstants::SUBMIT_REWARD_FAILED, this, &CouponCreateMediator::handleSubmitRewardFailed);
+    rewardModel->setReward(std::move(reward));
+    _awaitingReply = true;
+    dispatch(VanillaEvent(EventConstants::SUBMIT_REWARD));
+}
+
+void CouponCreateMediator::handleSubmitRewardSuccess(VanillaEvent&)
+{
+    if (!std::exchange(_awaitingReply, false)) {
+        return;
+    }
+    _sent = true;
+    trackRewardSent();
+    view().hideLoader();
+    view().showAlert(Loc(Key::COUPON_SENT) + " " + activeChildName());
+    view().signalAlertHideComplete.addOnce(*this, [this] {
+        if (!isRemoved()) {
+            handleAlertHideComplete();
+        }
+    });
+}
+
+void CouponCreateMediator::trackRewardSent()
+{
+    if (!platform::AnalyticsTracker::isSupported()) {
+        return;
+    }
+    const auto& coupon = rewardModel->reward();
+    const ScreenPresenter* presenter = view().presenter();
+    const std::string label = coupon ? coupon->themeID.value_or("") + "_" + coupon->rewardText.value_or("") : "_";
+    platform::Runtime::current().analytics().trackEvent(presenter ? presenter->stackString() : GAConstants::PREFIX,
+                                                        GAConstants::EVT_REWARD_SENT, label);
+}
+
+void CouponCreateMediator::handleAlertHideComplete()
+{
+    if (Utils::loadEncryptedBoolean(StoreKeyConstants::RATING)) {
+        dispatch(VanillaEvent(EventConstants::BACK_SCREEN));
+        return;
+    }
+    view().signalRatingHideComplete.addOnce(*this, [this] {
+        if (!isRemoved()) {
+            handleRatingHideComplete();
+        }
+    });
+    view().showRating();
+}
+
+void CouponCreateMediator::handleRatingHideComplete()
+{
+    if (view().isRating) {
+        Utils::saveEncryptedBoolean(StoreKeyConstants::RATING, true);
+        openStorePage();
+    } else if (view().isNeverShowAgain) {
+        Utils::saveEncryptedBoolean(StoreKeyConstants::RATING, true);
+    }
+    // Later stores nothing: the question comes again after the next coupon.
+    dispatch(VanillaEvent(EventConstants::BACK_SCREEN));
+}
+
+void CouponCreateMediator::openStorePage()
+{
+    const char* page = Utils::isAndroid() ? ReviewConstants::REVIEW_GOOGLE : ReviewConstants::REVIEW_APPLE;
+    if (!platform::SystemBrowser::open(page)) {
+        platform::DebugConsole::line("CouponCreateMediator: the store page could not be opened");
+    }
+}
+
+void CouponCreateMediator::handleSubmitRewardFailed(VanillaEvent& event)
+{
+    if (!std::exchange(_awaitingReply, false)) {
+        return;
+    }
+    view().hideLoader();
+    const auto result = event.result();
+    // A reply without a message still tells the parent something went wrong.
+    const bool told = result && result->message && !result->message->empty();
+    view().showAlert(told ? *result->message : Loc(Key::WEBSERVICE_FAILED));
+    if (result && result->status == kStatusLoggedOut) {
+        view().signalAlertHideComplete.addOnce(*this, [this] {
+            if (isRemoved()) {
+                return;
+            }
+            dispatch(VanillaEvent(EventConstants::CHANGE_SCREEN,
+                                  std::make_shared<ScreenVO>(ScreenConstants::SCREEN_LOGIN, std::string("LOGIN"), false,
+                                                             false, true, false, false, false)));
+        });
+        return;
+    }
+    // The form is as it was: the parent may send the same coupon again.
+    view().enableSend();
+}
+
+void CouponCreateMediator::onRemove()
+{
+    // The framework has dropped the view's signal handlers and the bus
+    // listeners: a reply that comes now is not this screen's any more.
+    _awaitingReply = false;
+}
+
+} // namespace kwibo

@@ -1,0 +1,68 @@
+#include "app/view/general/ComponentView.h"
+
+#include "app/model/constants/Constants.h"
+#include "app/view/general/ViewRuntime.h"
+#include "app/view/utils/SolidColorImage.h"
+#include "platform/assets/AssetManager.h"
+#include "platform/debug/DebugConsole.h"
+#include "platform/framework/TypeName.h"
+#include "platform/time/FrameClock.h"
+
+namespace kwibo {
+
+ComponentView::ComponentView(std::vector<std::string> assets)
+    : _assetManager(std::make_unique<platform::AssetManager>(static_cast<float>(Constants::contentScaleFactor()),
+                                                             ViewRuntime::frameClock(), ViewRuntime::soundPlayer()))
+{
+    if (assets.empty()) {
+        ViewRuntime::frameClock().delayCall(*this, 0.0, [this] { build(); });
+        return;
+    }
+    for (const auto& folder : assets) {
+        _assetManager->enqueueFolder(folder);
+    }
+    _assetManager->loadQueue([this](double ratio) {
+        if (ratio >= 1.0) {
+            ViewRuntime::frameClock().delayCall(*this, kBuildDelay, [this] { build(); });
+        }
+    });
+}
+
+ComponentView::~ComponentView() = default;
+
+void ComponentView::build()
+{
+    if (_disposed || _built) {
+        return;
+    }
+    _built = true;
+    onInitCompleteHook();
+}
+
+void ComponentView::onInitCompleteHook()
+{
+    platform::DebugConsole::line(platform::typeName(typeid(*this)) + ": built");
+    signalInitComplete.dispatch();
+}
+
+void ComponentView::addTouchBlocker(std::uint32_t argb)
+{
+    addChildAt(std::make_unique<SolidColorImage>(argb, Constants::stageWidth(), Constants::stageHeight(), true), 0);
+}
+
+void ComponentView::dispose()
+{
+    if (_disposed) {
+        return;
+    }
+    if (_assetManager) {
+        // Abandons a load still under way: nothing that arrives later stays.
+        _assetManager->dispose();
+        _assetManager.reset();
+    }
+    _disposed = true;
+    platform::DebugConsole::line(platform::typeName(typeid(*this)) + ": disposed");
+    platform::DisplayObjectContainer::dispose();
+}
+
+} // namespace kwibo

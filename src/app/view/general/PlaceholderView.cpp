@@ -1,0 +1,35 @@
+#include "app/view/general/PlaceholderView.h"
+
+#include "app/model/constants/Constants.h"
+#include "app/view/utils/Utils.h"
+#include "platform/display/Button.h"
+#include "platform/display/FontRegistry.h"
+#include "platform/display/TextField.h"
+#include "platform/display/Texture.h"
+
+#include <utility>
+
+namespace kwibo {
+
+PlaceholderView::PlaceholderView(std::string label) : _label(std::move(label)) {}
+
+PlaceholderView::~PlaceholderView() = default;
+
+void PlaceholderView::onInitCompleteHook()
+{
+    // Made at the asset scale so that its edges and label stay sharp.
+    auto face = platform::Texture::fromColor(kButtonSize, kButtonSize, kButtonColor, false,
+                                             static_cast<float>(Constants::contentScaleFactor()));
+    _button = emplaceChild<platform::Button>(std::move(face), _label);
+    if (auto* text = _button->label()) {
+        text->setFontFamily(platform::FontRegistry::kAppFamily);
+        // Small enough that "SUBSCRIPTIONS" keeps to one line.
+        text->setFontSize(11.0f);
+        text->setColor(0xFFFFFF);
+        text->setBold(true);
+    }
+    _button->setPosition(0.0f, 0.0f);
+    ScreenView::onInitCompleteHook();
+}
+
+} // namespace kwibo

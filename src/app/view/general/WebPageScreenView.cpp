@@ -1,0 +1,56 @@
+#include "app/view/general/WebPageScreenView.h"
+
+#include "app/view/utils/WebViewArea.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/webview/WebView.h"
+#include "platform/webview/WebViewHost.h"
+
+#include <utility>
+
+namespace kwibo {
+
+WebPageScreenView::WebPageScreenView() = default;
+
+WebPageScreenView::~WebPageScreenView()
+{
+    disposeWebView();
+}
+
+void WebPageScreenView::onInitCompleteHook()
+{
+    showLoader();
+    _webView = platform::Runtime::current().webViews().createView();
+    _webView->attach();
+    _webView->setViewport(WebViewArea::underNavBar());
+    _webView->addEventListener(platform::WebView::COMPLETE, [this](platform::Event&) { hideLoader(); });
+    _webView->addEventListener(platform::WebView::ERROR, [](platform::Event&) {});
+    ScreenView::onInitCompleteHook();
+}
+
+ScreenView::HookResult WebPageScreenView::onShowHook(bool reversed)
+{
+    return slideIn(reversed);
+}
+
+ScreenView::HookResult WebPageScreenView::onHideHook(bool reversed)
+{
+    disposeWebView();
+    return slideOut(reversed);
+}
+
+void WebPageScreenView::dispose()
+{
+    hideLoader();
+    // A screen disposed without a hide (a cleared stack) takes its page along.
+    disposeWebView();
+    ScreenView::dispose();
+}
+
+void WebPageScreenView::disposeWebView()
+{
+    if (auto view = std::exchange(_webView, nullptr)) {
+        view->dispose();
+    }
+}
+
+} // namespace kwibo

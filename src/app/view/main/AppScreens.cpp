@@ -1,0 +1,34 @@
+#include "app/view/main/AppScreens.h"
+
+#include "app/model/constants/ScreenConstants.h"
+#include "app/view/addchild/AddChildView.h"
+#include "app/view/categories/CategoriesView.h"
+#include "app/view/coupon/CouponCreateView.h"
+#include "app/view/explanation/ExplanationView.h"
+#include "app/view/forgotpassword/ForgotPasswordView.h"
+#include "app/view/general/ScreenPresenter.h"
+#include "app/view/login/LoginView.h"
+#include "app/view/meter/MeterView.h"
+#include "app/view/mysubscriptions/MySubscriptionsView.h"
+#include "app/view/resultdetails/ResultDetailsView.h"
+#include "app/view/results/ResultsView.h"
+#include "app/view/settings/SettingsView.h"
+
+namespace kwibo {
+
+void AppScreens::registerAll(ScreenPresenter& presenter)
+{
+    presenter.addScreen<LoginView>(ScreenConstants::SCREEN_LOGIN);
+    presenter.addScreen<ExplanationView>(ScreenConstants::SCREEN_EXPLANATION);
+    presenter.addScreen<MeterView>(ScreenConstants::SCREEN_METER);
+    presenter.addScreen<CategoriesView>(ScreenConstants::SCREEN_CATEGORIES);
+    presenter.addScreen<ResultsView>(ScreenConstants::SCREEN_RESULTS);
+    presenter.addScreen<ResultDetailsView>(ScreenConstants::SCREEN_RESULT_DETAILS);
+    presenter.addScreen<AddChildView>(ScreenConstants::SCREEN_ADD_CHILD);
+    presenter.addScreen<MySubscriptionsView>(ScreenConstants::SCREEN_MY_SUBSCRIPTIONS);
+    presenter.addScreen<SettingsView>(ScreenConstants::SCREEN_SETTINGS);
+    presenter.addScreen<ForgotPasswordView>(ScreenConstants::SCREEN_FORGOT_PASSWORD);
+    presenter.addScreen<CouponCreateView>(ScreenConstants::SCREEN_COUPON_CREATE);
+}
+
+} // namespace kwibo

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "app/view/general/PlaceholderView.h"
+
+namespace kwibo {
+
+// The "MY_SUBSCRIPTIONS" screen: one fixed button labelled MY SUBSCRIPTIONS. No control of the
+// app leads here.
+class MySubscriptionsView : public PlaceholderView {
+public:
+    static constexpr const char* LABEL = "MY SUBSCRIPTIONS";
+
+    MySubscriptionsView() : PlaceholderView(LABEL) {}
+};
+
+} // namespace kwibo

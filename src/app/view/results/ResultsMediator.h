@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/model/children/CategoryVO.h"
+#include "app/view/general/WebRequestMediator.h"
+#include "app/view/results/ResultsView.h"
+
+#include <memory>
+
+namespace kwibo {
+
+// Fetches the selected category's results for the results screen. The
+// screen keeps to the category it was opened for: a success fills it only
+// once that category's results are there, so a late reply for a category
+// tapped earlier does not.
+class ResultsMediator : public WebRequestMediator<ResultsView> {
+public:
+    static constexpr const char* FOLDER = "results/icons";
+
+protected:
+    void onRegister() override;
+
+private:
+    void handleInitComplete();
+    void handleResultsSuccess(VanillaEvent& event);
+
+    // The category the request was made for.
+    std::shared_ptr<CategoryVO> _category;
+};
+
+} // namespace kwibo

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "platform/events/EventDispatcher.h"
+#include "platform/webview/WebViewport.h"
+
+#include <optional>
+#include <string>
+
+namespace kwibo::platform {
+
+class WebViewHost;
+
+// An in-app web page above the whole display list, made by a WebViewHost.
+// It does not follow the display list: it stays at its viewport, in screen
+// pixels, whatever the stage does.
+//
+// Events, only ever from the host's pump() (so listeners may be added after
+// loadURL), at most one per loadURL: "complete" (a plain Event of type
+// COMPLETE) when the page has loaded, or "error" (a WebViewErrorEvent) when
+// it could not. Navigations inside the page report nothing, and a new
+// loadURL replaces the outcome of one not yet reported.
+//
+// dispose() takes it off the screen at once, stops its load and silences
+// it for good; it is safe to call twice, mid-load and from a listener. The
+// owner holds the shared_ptr; dropping the last one disposes it too.
+class WebView : public EventDispatcher {
+public:
+    static constexpr const char* COMPLETE = "complete";
+    static constexpr const char* ERROR = "error";
+
+    WebView(const WebView&) = delete;
+    WebView& operator=(const WebView&) = delete;
+    ~WebView() override;
+
+    // Puts it on the screen at its viewport (nothing shows while the
+    // viewport is empty). A second call does nothing.
+    void attach();
+    bool isAttached() const { return attached_; }
+
+    // A rectangle in screen pixels; fractions are rounded per edge for the
+    // window system (WebViewport::pixels). Not finite or a negative size:
+    // refused with a debug line, the viewport stays as it was.
+    void setViewport(const WebViewport& viewport);
+    void setViewport(double x, double y, double width, double height) { setViewport({x, y, width, height}); }
+    const WebViewport& viewport() const { return viewport_; }
+
+    // Starts loading an http or https address. Anything else (empty, another
+    // scheme, spaces or control characters, user information) is refused:
+    // an "error" follows on the next pump and nothing is loaded.
+    void loadURL(const std::string& url);
+    // The last address asked for.
+    const std::string& url() const { return url_; }
+    // Between an accepted loadURL and the moment its outcome is known.
+    bool isLoading() const { return loading_; }
+
+    void dispose();
+    bool isDisposed() const { return disposed_; }
+
+protected:
+    WebView() = default;
+
+    // What a backend does; never called once disposed. Each backend's
+    // destructor calls dispose() (the base's destructor cannot reach it).
+    virtual void show(const WebViewport::Pixels& pixels) = 0;
+    virtual void move(const WebViewport::Pixels& pixels) = 0;
+    virtual void startLoad(const std::string& url) = 0;
+    // Off the screen now; no callback of the engine reaches the view again.
+    virtual void release() = 0;
+
+    // The current load's outcome, reported on the host's next pump; ignored
+    // when no load is in flight.
+    void loadSucceeded();
+    void loadFailed(std::string message);
+
+private:
+    friend class WebViewHost;
+
+    struct Outcome {
+        bool complete = false;
+        std::string message;
+    };
+
+    bool hasPendingOutcome() const { return pending_.has_value(); }
+    // Dispatches the pending outcome, if any. The caller holds a reference.
+    void deliverPendingOutcome();
+
+    WebViewport viewport_;
+    std::string url_;
+    std::optional<Outcome> pending_;
+    bool attached_ = false;
+    bool loading_ = false;
+    bool disposed_ = false;
+};
+
+} // namespace kwibo::platform

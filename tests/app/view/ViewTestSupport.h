@@ -1,0 +1,127 @@
+#pragma once
+
+#include "app/model/constants/Constants.h"
+#include "app/model/constants/LayoutConstants.h"
+#include "app/view/general/ViewRuntime.h"
+#include "platform/analytics/AnalyticsTracker.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/analytics/RecordingAnalyticsSink.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/FontRegistry.h"
+#include "harness/HeadlessHarness.h"
+#include "platform/stageview/StageViewTree.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kwibo::testing {
+
+// The app family from the build's app tree when it is there, else the
+// system's Comfortaa under the app's name.
+inline void registerAppFonts()
+{
+    if (!platform::FontRegistry::registerAppFonts(std::string(KWIBO_BINARY_DIR) + "/app")) {
+        platform::FontRegistry::registerFont(platform::FontRegistry::kAppFamily, false,
+                                             "/usr/share/fonts/truetype/comfortaa/Comfortaa-Regular.ttf");
+        platform::FontRegistry::registerFont(platform::FontRegistry::kAppFamily, true,
+                                             "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf");
+    }
+}
+
+// The design screen (320 x 480 points, one pixel each) on virtual time, with
+// the view runtime installed on the harness's clocks and a root container
+// on the stage for the views under test. Screen metrics are the design
+// ones and come back as they were.
+class ViewStage {
+public:
+    ViewStage()
+        : harness_(options()),
+          root_(harness_.stage().emplaceChild<platform::DisplayObjectContainer>())
+    {
+        Constants::setStageWidth(320);
+        Constants::setStageHeight(480);
+        Constants::setContentScaleFactor(1.0);
+        LayoutConstants::setNavBarSize(50);
+    }
+    ViewStage(const ViewStage&) = delete;
+    ViewStage& operator=(const ViewStage&) = delete;
+
+    platform::HeadlessHarness& harness() { return harness_; }
+    platform::Stage& stage() { return harness_.stage(); }
+    platform::DisplayObjectContainer& root() { return *root_; }
+    platform::StageViewTree& viewTree() { return tree_; }
+
+    void advance(double seconds) { harness_.advance(seconds); }
+    void frames(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            harness_.step();
+        }
+    }
+
+private:
+    static platform::HeadlessHarness::Options options()
+    {
+        platform::HeadlessHarness::Options o;
+        o.pixelWidth = 320;
+        o.pixelHeight = 480;
+        o.contentScale = 1.0f;
+        o.stageColor = 0xF3F3F3;
+        return o;
+    }
+
+    platform::HeadlessHarness harness_;
+    platform::StageViewTree tree_{harness_.stage()};
+    platform::DisplayObjectContainer* root_;
+};
+
+// Page views go to a recording sink in a session of their own while it lives.
+class RecordedPageViews {
+public:
+    RecordedPageViews() : sink_(std::make_shared<platform::RecordingAnalyticsSink>())
+    {
+        platform::AnalyticsTracker::setSupportedOverride(true);
+        auto& tracker = platform::Runtime::current().analytics();
+        tracker.setSink(sink_);
+        tracker.startNewSession("UA-12345678-1");
+    }
+    ~RecordedPageViews()
+    {
+        auto& tracker = platform::Runtime::current().analytics();
+        tracker.stopSession();
+        tracker.setSink(nullptr);
+        platform::AnalyticsTracker::setSupportedOverride(std::nullopt);
+    }
+    RecordedPageViews(const RecordedPageViews&) = delete;
+    RecordedPageViews& operator=(const RecordedPageViews&) = delete;
+
+    std::vector<std::string> paths() const
+    {
+        std::vector<std::string> out;
+        for (const auto& hit : sink_->hits()) {
+            if (hit.kind == platform::AnalyticsHit::Kind::Pageview) {
+                out.push_back(hit.path);
+            }
+        }
+        return out;
+    }
+
+    // The events sent, as category and action.
+    std::vector<std::pair<std::string, std::string>> events() const
+    {
+        std::vector<std::pair<std::string, std::string>> out;
+        for (const auto& hit : sink_->hits()) {
+            if (hit.kind == platform::AnalyticsHit::Kind::Event) {
+                out.emplace_back(hit.category, hit.action);
+            }
+        }
+        return out;
+    }
+
+private:
+    std::shared_ptr<platform::RecordingAnalyticsSink> sink_;
+};
+
+} // namespace kwibo::testing

@@ -1,0 +1,383 @@
+#include "app/theme/KWButtonDialog.h"
+#include "app/theme/KWLabel.h"
+#include "app/view/ViewTestSupport.h"
+#include "app/view/components/Alert.h"
+#include "app/view/components/Dialog.h"
+#include "app/view/components/DialogRating.h"
+#include "app/view/components/Loader.h"
+#include "app/view/components/Tip.h"
+#include "platform/device/DeviceInfo.h"
+#include "platform/display/Button.h"
+#include "platform/display/EventType.h"
+#include "platform/display/Image.h"
+#include "platform/display/TextField.h"
+#include "platform/display/Texture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kwibo {
+namespace {
+
+class ComponentsTest : public ::testing::Test {
+protected:
+    // Frames until the component has built itself (its folder is small).
+    template <typename C> C* built(C* component)
+    {
+        for (int i = 0; i < 60 && !component->isBuilt(); ++i) {
+            stage_.frames(1);
+        }
+        EXPECT_TRUE(component->isBuilt());
+        return component;
+    }
+
+    void tapOn(platform::DisplayObject& object)
+    {
+        const auto b = object.getBounds(nullptr);
+        stage_.harness().tap(b.x + b.width / 2, b.y + b.height / 2);
+    }
+
+    testing::ViewStage stage_;
+};
+
+TEST_F(ComponentsTest, AnUntappedAlertSignalsOnceTwoSecondsAfterItsBuild)
+{
+    auto* alert = stage_.root().emplaceChild<Alert>("Processing your information failed.");
+    int hides = 0;
+    alert->signalHide.add([&] { ++hides; });
+    built(alert);
+    stage_.advance(1.98);
+    EXPECT_EQ(hides, 0);
+    stage_.advance(0.05);
+    EXPECT_EQ(hides, 1);
+    EXPECT_TRUE(alert->isHidden());
+    stage_.advance(5.0);
+    EXPECT_EQ(hides, 1);
+}
+
+TEST_F(ComponentsTest, ATappedAlertSignalsAtOnceOnEveryTapAndNotAfterTwoSeconds)
+{
+    auto* alert = built(stage_.root().emplaceChild<Alert>("Connection failed"));
+    int hides = 0;
+    alert->signalHide.add([&] { ++hides; });
+    stage_.advance(0.5);
+    stage_.harness().tap(10, 10);
+    EXPECT_EQ(hides, 1);
+    stage_.harness().tap(160, 200);
+    EXPECT_EQ(hides, 2);
+    stage_.advance(2.0);
+    EXPECT_EQ(hides, 2);
+}
+
+TEST_F(ComponentsTest, AnAlertDisposedBeforeItsTwoSecondsSignalsNothing)
+{
+    auto* alert = built(stage_.root().emplaceChild<Alert>("Bye"));
+    int hides = 0;
+    alert->signalHide.add([&] { ++hides; });
+    stage_.advance(1.0);
+    alert->dispose();
+    stage_.advance(2.0);
+    EXPECT_EQ(hides, 0);
+}
+
+TEST_F(ComponentsTest, TheAlertMessageSitsInsetInItsBox)
+{
+    auto* alert = built(stage_.root().emplaceChild<Alert>("Session ended"));
+    ASSERT_NE(alert->message(), nullptr);
+    EXPECT_FLOAT_EQ(alert->message()->x(), 70.0f);
+    EXPECT_FLOAT_EQ(alert->message()->y(), 130.0f);
+    EXPECT_FLOAT_EQ(alert->message()->explicitWidth(), 180.0f);
+    EXPECT_FLOAT_EQ(alert->message()->explicitHeight(), 130.0f);
+    EXPECT_EQ(alert->message()->text(), "Session ended");
+}
+
+TEST_F(ComponentsTest, ATipFadesInAndFadesOutOnceHoweverOftenItIsHiddenOrTapped)
+{
+    auto* tip = stage_.root().emplaceChild<Tip>("Encourage your child");
+    float alphaAtBuild = -1;
+    tip->signalInitComplete.add([&] { alphaAtBuild = tip->alpha(); });
+    built(tip);
+    EXPECT_FLOAT_EQ(alphaAtBuild, 0.0f);
+    stage_.advance(0.55);
+    EXPECT_FLOAT_EQ(tip->alpha(), 1.0f);
+
+    tip->hide();
+    stage_.advance(0.5);
+    const float halfway = tip->alpha();
+    EXPECT_LT(halfway, 1.0f);
+    tip->hide();
+    tapOn(*tip->childAt(0));
+    stage_.frames(1);
+    EXPECT_LE(tip->alpha(), halfway);
+    stage_.advance(0.6);
+    EXPECT_EQ(stage_.root().numChildren(), 0);
+}
+
+TEST_F(ComponentsTest, ATapOnATipHidesIt)
+{
+    auto* tip = built(stage_.root().emplaceChild<Tip>("Check your child’s progress"));
+    stage_.advance(0.6);
+    tapOn(*tip->childAt(0));
+    EXPECT_TRUE(tip->isHiding());
+    stage_.advance(1.1);
+    EXPECT_EQ(stage_.root().numChildren(), 0);
+}
+
+TEST_F(ComponentsTest, TheTipBubbleFitsTheDrawnText)
+{
+    auto* tip = built(stage_.root().emplaceChild<Tip>("Short"));
+    auto* bubble = tip->childAt(0);
+    const auto drawn = tip->textField()->textBounds();
+    EXPECT_FLOAT_EQ(bubble->width(), drawn.width + 20.0f);
+    EXPECT_FLOAT_EQ(bubble->height(), drawn.height + 20.0f);
+    EXPECT_LT(bubble->width(), 200.0f);
+    EXPECT_FLOAT_EQ(tip->textField()->x(), 10.0f);
+    EXPECT_FLOAT_EQ(tip->textField()->y(), 8.0f);
+}
+
+TEST_F(ComponentsTest, ATipNearTheRightEdgeWrapsInsteadOfRunningOffTheStage)
+{
+    struct Case {
+        float x;
+        const char* text;
+        float fieldWidth;
+    };
+    const std::vector<Case> cases = {
+        {10, "Encourage your child", 200},
+        {154, "Encourage your child", 142},
+        {110, "How many times did your child practice in the last 7 days?", 186},
+        // Too little room for a column: the design width stays.
+        {250, "Encourage your child", 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        auto tip = std::make_unique<Tip>(c.text);
+        tip->setPosition(c.x, 250);
+        auto* added = built(stage_.root().addChild(std::move(tip)));
+        EXPECT_FLOAT_EQ(added->textField()->width(), c.fieldWidth);
+        if (c.fieldWidth < 200) {
+            EXPECT_LE(added->getBounds(nullptr).x + added->childAt(0)->width(), 316.0f);
+        }
+        stage_.root().disposeChild(added);
+    }
+
+    // A screen still sliding in from the right: the tip wraps as at rest.
+    auto* sliding = stage_.root().emplaceChild<platform::DisplayObjectContainer>();
+    sliding->setX(100);
+    auto tip = std::make_unique<Tip>("Encourage your child");
+    tip->setPosition(10, 250);
+    EXPECT_FLOAT_EQ(built(sliding->addChild(std::move(tip)))->textField()->width(), 200.0f);
+}
+
+TEST_F(ComponentsTest, ATipDisposedDuringItsFadeIsNotRemovedAgainWhenTheFadeWouldEnd)
+{
+    auto* holder = stage_.root().emplaceChild<platform::DisplayObjectContainer>();
+    auto* tip = built(holder->emplaceChild<Tip>("Observe your child’s activity"));
+    tip->hide();
+    stage_.advance(0.3);
+    stage_.root().disposeChild(holder);
+    stage_.advance(1.0);
+    EXPECT_EQ(stage_.root().numChildren(), 0);
+}
+
+TEST_F(ComponentsTest, ATipDisposedDuringItsFadeInStopsThere)
+{
+    auto* tip = built(stage_.root().emplaceChild<Tip>("Encourage your child"));
+    stage_.advance(0.2);
+    tip->dispose();
+    // Hidden or tapped afterwards: nothing moves, nothing is removed.
+    tip->hide();
+    stage_.advance(1.5);
+    EXPECT_EQ(stage_.root().numChildren(), 1);
+    EXPECT_FALSE(tip->isHiding());
+    stage_.root().disposeChild(tip);
+}
+
+TEST_F(ComponentsTest, ALoaderDisposedWhileItSpinsTurnsNoMore)
+{
+    auto* holder = stage_.root().emplaceChild<platform::DisplayObjectContainer>();
+    built(holder->emplaceChild<Loader>());
+    stage_.frames(7);
+    stage_.root().disposeChild(holder);
+    stage_.frames(10);
+    EXPECT_EQ(stage_.root().numChildren(), 0);
+}
+
+TEST_F(ComponentsTest, TheSpinnerTurnsEveryFifthFrameFromTheFirst)
+{
+    auto* loader = built(stage_.root().emplaceChild<Loader>());
+    ASSERT_NE(loader->spinner(), nullptr);
+    const float start = loader->spinner()->rotation();
+    stage_.frames(10);
+    EXPECT_FLOAT_EQ(loader->spinner()->rotation() - start, 90.0f);
+    stage_.frames(30);
+    EXPECT_FLOAT_EQ(loader->spinner()->rotation() - start, 360.0f);
+    EXPECT_FLOAT_EQ(loader->spinner()->x(), 160.0f);
+    EXPECT_FLOAT_EQ(loader->spinner()->y(), 240.0f);
+}
+
+using Maker = std::function<ComponentView*(platform::DisplayObjectContainer&)>;
+
+struct OverlayCase {
+    const char* name;
+    Maker make;
+    // Whether it covers the stage (a tip covers only its bubble).
+    bool blocksStage;
+};
+
+std::vector<OverlayCase> overlays()
+{
+    return {
+        {"Loader", [](platform::DisplayObjectContainer& c) { return c.emplaceChild<Loader>(); }, true},
+        {"Alert", [](platform::DisplayObjectContainer& c) { return c.emplaceChild<Alert>("Wait"); }, true},
+        {"Dialog",
+         [](platform::DisplayObjectContainer& c) { return c.emplaceChild<Dialog>("Send?", "send", "cancel"); }, true},
+        {"DialogRating",
+         [](platform::DisplayObjectContainer& c) {
+             return c.emplaceChild<DialogRating>("Rate us", "Yes!", "No, thanks", "Maybe later");
+         },
+         true},
+        {"Tip", [](platform::DisplayObjectContainer& c) { return c.emplaceChild<Tip>("Hello"); }, false},
+    };
+}
+
+// A second tap on the login or send button must not get through while the
+// busy indicator or a dialog is still loading its folder.
+TEST_F(ComponentsTest, OverlaysTakeEveryTouchFromTheMomentTheyAreAdded)
+{
+    auto* below = stage_.root().emplaceChild<platform::Button>(platform::Texture::fromColor(320, 480, 0xFF336699));
+    int taps = 0;
+    below->addEventListener(platform::EventType::Triggered, [&](platform::Event&) { ++taps; });
+    for (const auto& overlay : overlays()) {
+        if (!overlay.blocksStage) {
+            continue;
+        }
+        SCOPED_TRACE(overlay.name);
+        ComponentView* component = overlay.make(stage_.root());
+        ASSERT_FALSE(component->isBuilt());
+        stage_.harness().tap(300, 20);
+        EXPECT_EQ(taps, 0);
+        stage_.root().disposeChild(component);
+        stage_.harness().tap(300, 20);
+        EXPECT_EQ(taps, 1);
+        taps = 0;
+    }
+}
+
+TEST_F(ComponentsTest, AComponentDisposedBeforeItsDelayedBuildNeverBuildsNorSignals)
+{
+    for (const auto& overlay : overlays()) {
+        SCOPED_TRACE(overlay.name);
+        ComponentView* component = overlay.make(stage_.root());
+        int inits = 0;
+        component->signalInitComplete.add([&] { ++inits; });
+        // The folder loads within a few frames; the build waits 0.15 s more.
+        stage_.advance(0.08);
+        ASSERT_FALSE(component->isBuilt());
+        component->dispose();
+        stage_.advance(1.0);
+        EXPECT_FALSE(component->isBuilt());
+        EXPECT_EQ(inits, 0);
+        EXPECT_EQ(component->numChildren(), 0);
+        stage_.root().disposeChild(component);
+    }
+}
+
+TEST_F(ComponentsTest, EveryComponentSignalsOnceBuilt)
+{
+    for (const auto& overlay : overlays()) {
+        SCOPED_TRACE(overlay.name);
+        ComponentView* component = overlay.make(stage_.root());
+        int inits = 0;
+        component->signalInitComplete.add([&] { ++inits; });
+        built(component);
+        stage_.advance(0.5);
+        EXPECT_EQ(inits, 1);
+        stage_.root().disposeChild(component);
+    }
+}
+
+TEST_F(ComponentsTest, TheDialogSplitsItsButtonRowAndSignalsOnEveryTrigger)
+{
+    auto* dialog = built(stage_.root().emplaceChild<Dialog>("Send message to Anna?", "send", "cancel"));
+    auto* cancel = dialog->cancelButton();
+    auto* ok = dialog->okButton();
+    EXPECT_FLOAT_EQ(cancel->x(), 8.0f);
+    EXPECT_FLOAT_EQ(cancel->width(), 119.0f);
+    EXPECT_FLOAT_EQ(cancel->y(), 96.0f);
+    EXPECT_FLOAT_EQ(cancel->height(), 41.0f);
+    EXPECT_FLOAT_EQ(ok->x(), 129.0f);
+    EXPECT_FLOAT_EQ(ok->width(), 120.0f);
+    EXPECT_FLOAT_EQ(ok->y(), 96.0f);
+    EXPECT_EQ(cancel->type(), "left");
+    EXPECT_EQ(ok->type(), "right");
+    EXPECT_EQ(ok->label(), "send");
+    EXPECT_FLOAT_EQ(dialog->box()->x(), 30.0f);
+    EXPECT_FLOAT_EQ(dialog->box()->y(), 120.0f);
+
+    std::vector<std::string> heard;
+    dialog->signalOK.add([&] { heard.push_back("ok"); });
+    dialog->signalCancel.add([&] { heard.push_back("cancel"); });
+    tapOn(*cancel);
+    tapOn(*ok);
+    tapOn(*ok);
+    // The dimmed area takes the tap and does nothing.
+    stage_.harness().tap(5, 5);
+    EXPECT_EQ(heard, (std::vector<std::string>{"cancel", "ok", "ok"}));
+}
+
+TEST_F(ComponentsTest, TheRatingDialogStacksItsButtonsAndSignalsInTheirOrder)
+{
+    auto* dialog = built(stage_.root().emplaceChild<DialogRating>("Rate us", "Yes!", "No, thanks", "Maybe later"));
+    const std::vector<KWButtonDialog*> buttons = {dialog->okButton(), dialog->cancelButton(), dialog->laterButton()};
+    const std::vector<float> ys = {100, 146, 192};
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        EXPECT_FLOAT_EQ(buttons[i]->x(), 8.0f);
+        EXPECT_FLOAT_EQ(buttons[i]->y(), ys[i]);
+        EXPECT_FLOAT_EQ(buttons[i]->width(), 240.0f);
+        EXPECT_EQ(buttons[i]->type(), "center");
+    }
+    EXPECT_FLOAT_EQ(dialog->box()->y(), 60.0f);
+    std::vector<std::string> heard;
+    dialog->signalOK.add([&] { heard.push_back("ok"); });
+    dialog->signalCancel.add([&] { heard.push_back("cancel"); });
+    dialog->signalLater.add([&] { heard.push_back("later"); });
+    for (auto* button : {buttons[2], buttons[0], buttons[1]}) {
+        tapOn(*button);
+    }
+    EXPECT_EQ(heard, (std::vector<std::string>{"later", "ok", "cancel"}));
+}
+
+TEST(DialogRatingTest, OnAndroidEveryAppBecomesPlay)
+{
+    struct Case {
+        const char* manufacturer;
+        const char* text;
+        const char* shown;
+    };
+    const std::vector<Case> cases = {
+        {"Android samsung", "Are you satisfied with the Ordavel App? Rate us in the App Store!",
+         "Are you satisfied with the Ordavel Play? Rate us in the Play Store!"},
+        {"Android", "Oceń nas w AppStore!", "Oceń nas w PlayStore!"},
+        {"Android", "the app and the Application", "the app and the Playlication"},
+        {"Android", "AppApp", "PlayPlay"},
+        {"iOS Apple", "Rate us in the App Store!", "Rate us in the App Store!"},
+        {"Linux Desktop", "Rate us in the App Store!", "Rate us in the App Store!"},
+    };
+    testing::ViewStage stage;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.manufacturer) + ": " + c.text);
+        platform::DeviceInfo::setManufacturer(c.manufacturer);
+        DialogRating dialog(c.text, "Yes!", "No, thanks", "Maybe later");
+        EXPECT_EQ(dialog.text(), c.shown);
+        dialog.dispose();
+    }
+    platform::DeviceInfo::reset();
+}
+
+} // namespace
+} // namespace kwibo

@@ -1,0 +1,128 @@
+// A coupon typed and sent to the web API on a loopback server, through the
+// app's own command, web service and HTTP client: the test reads what
+// arrived.
+#include "app/events/VanillaEvent.h"
+#include "app/model/account/AccountModel.h"
+#include "app/theme/KWButtonDialog.h"
+#include "app/theme/KWTextInput.h"
+#include "app/view/components/Alert.h"
+#include "app/view/components/Dialog.h"
+#include "app/view/coupon/CouponWorld.h"
+#include "app/view/locale/Globals.h"
+#include "loopback/FakeWebApi.h"
+#include "loopback/LoopbackServer.h"
+#include "loopback/TestCertificates.h"
+#include "platform/input/PickerList.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kwibo {
+namespace {
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+using loopback::FakeWebApi;
+using testing::CouponWorld;
+
+constexpr const char* kLocale = "KEY;TEXT\r\n"
+                                "COUPON_REWARD_1;Choose\r\n"
+                                "COUPON_REWARD_5;Ice cream\r\n"
+                                "COUPON_SENT;Sent to\r\n"
+                                "WEBSERVICE_FAILED;No connection\r\n";
+
+class CouponServerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { certs_ = std::make_unique<loopback::TestCertificates>(); }
+    static void TearDownTestSuite() { certs_.reset(); }
+    void SetUp() override { Globals::InitLocalizationData(kLocale); }
+    void TearDown() override { Globals::InitLocalizationData(""); }
+
+    static platform::RuntimeOptions runtimeOptions(const std::string& apiUrl)
+    {
+        platform::RuntimeOptions options;
+        options.http.caBundle = certs_->caFile();
+        options.http.connectTimeout = std::chrono::milliseconds(1000);
+        options.http.lowSpeedTime = std::chrono::seconds(1);
+        options.http.totalTimeout = std::chrono::milliseconds(3000);
+        options.apiUrl = apiUrl;
+        return options;
+    }
+
+    // The session cookie, as a login leaves it.
+    bool logIn()
+    {
+        auto account = std::make_shared<AccountVO>();
+        account->username = "ouder";
+        account->password = "geheim";
+        auto accounts = world_.shell().context().injector().getInstance<AccountModel>();
+        accounts->setAccount(account);
+        world_.shell().dispatch(VanillaEvent(EventConstants::LOGIN));
+        return world_.harness().runUntil([&] { return accounts->account()->id == 42; });
+    }
+
+    std::vector<Fields> rewardsArrived() const
+    {
+        std::vector<Fields> out;
+        for (const auto& request : server_.requests()) {
+            if (request.path == "/ordavel/children/7/reward") {
+                out.push_back(request.formFields());
+            }
+        }
+        return out;
+    }
+
+    static inline std::unique_ptr<loopback::TestCertificates> certs_;
+    loopback::LoopbackServer server_{certs_->serverCertFile(), certs_->serverKeyFile()};
+    FakeWebApi api_{server_};
+    CouponWorld world_{320, 480, "us", false, runtimeOptions(server_.url("/"))};
+};
+
+TEST_F(CouponServerTest, TheTypedCouponArrivesWithItsThreeFieldsAndIsThanked)
+{
+    ASSERT_TRUE(logIn());
+    CouponCreateView* view = world_.open();
+    ASSERT_NE(view, nullptr);
+    world_.tapCentre(*view->themeButton(1));
+    view->list()->setSelectedIndex(4);
+    world_.tapCentre(*view->messageTextInput());
+    world_.harness().typeText("Brawo, Zoë! \xF0\x9F\x9A\x80 & 100% = ok");
+    world_.tapCentre(*view->sendButton());
+    ASSERT_NE(view->dialog(), nullptr);
+    world_.settle(0.5);
+    world_.tapCentre(*view->dialog()->okButton());
+
+    ASSERT_TRUE(world_.harness().runUntil([&] { return view->isAlertShowing(); }));
+    EXPECT_FALSE(view->isLoaderShowing());
+    // The meter screen has loaded the server's children list meanwhile:
+    // child 7 is Sam there.
+    EXPECT_EQ(world_.harness().findFirst<Alert>()->text(), "Sent to Sam");
+    EXPECT_EQ(rewardsArrived(), (std::vector<Fields>{{{"themeId", "b"},
+                                                      {"message", "Brawo, Zo\xC3\xAB! \xF0\x9F\x9A\x80 & 100% = ok"},
+                                                      {"reward", "Ice cream "}}}));
+    ASSERT_EQ(world_.events().size(), 1u);
+    EXPECT_EQ(world_.events()[0].label, "b_Ice cream ");
+}
+
+TEST_F(CouponServerTest, WithoutASessionTheServerSendsTheParentBackToLogIn)
+{
+    CouponCreateView* view = world_.open();
+    ASSERT_NE(view, nullptr);
+    view->list()->setSelectedIndex(4);
+    world_.tapCentre(*view->sendButton());
+    world_.settle(0.5);
+    world_.tapCentre(*view->dialog()->okButton());
+    ASSERT_TRUE(world_.harness().runUntil([&] { return view->isAlertShowing(); }));
+    EXPECT_EQ(world_.harness().findFirst<Alert>()->text(), "Please log in again");
+    EXPECT_EQ(rewardsArrived().size(), 1u);
+    world_.settle(2.5);
+    ASSERT_FALSE(world_.screens.empty());
+    EXPECT_EQ(world_.screens.back()->id, ScreenConstants::SCREEN_LOGIN);
+}
+
+} // namespace
+} // namespace kwibo

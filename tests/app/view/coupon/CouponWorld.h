@@ -1,0 +1,226 @@
+#pragma once
+
+// The app's shell with a child's meter screen shown and the coupon screen
+// opened from the bar's reward button, as the parent reaches it. The web
+// service is replaced (unless told otherwise) by one that keeps every
+// coupon and answers when the test says (or within the call, when a reply
+// is queued); analytics go to a
+// recording sink, the system browser to a fake one, and "SUBMIT_REWARD",
+// "BACK_SCREEN" and "CHANGE_SCREEN" are written down. Used by the coupon
+// screen's tests and its screenshot tool.
+
+#include "app/events/VanillaEvent.h"
+#include "app/model/children/ChildrenModel.h"
+#include "app/model/constants/EventConstants.h"
+#include "app/model/constants/GAConstants.h"
+#include "app/model/constants/ScreenConstants.h"
+#include "app/model/constants/StoreKeyConstants.h"
+#include "app/model/reward/RewardModel.h"
+#include "app/model/service/IWebService.h"
+#include "app/model/service/WebServiceResultVO.h"
+#include "app/view/coupon/CouponCreateView.h"
+#include "app/view/navigator/NavigatorShell.h"
+#include "app/view/utils/Utils.h"
+#include "platform/analytics/AnalyticsTracker.h"
+#include "platform/analytics/RecordingAnalyticsSink.h"
+#include "platform/display/Button.h"
+#include "platform/display/DisplayObject.h"
+#include "platform/runtime/Runtime.h"
+#include "support/FakeBrowser.h"
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kwibo::testing {
+
+// Keeps the coupons it is given; each waits for replySuccess or
+// replyFailure unless a reply was queued, which answers within the call.
+class RewardWebService : public IWebService {
+public:
+    struct Reply {
+        bool ok = true;
+        std::int32_t status = 0;
+        std::optional<std::string> message;
+    };
+    static Reply success() { return {}; }
+    static Reply failure(std::int32_t status, std::optional<std::string> message)
+    {
+        return {false, status, std::move(message)};
+    }
+
+    explicit RewardWebService(platform::EventDispatcher& bus) : _bus(bus) {}
+
+    void setParser(std::shared_ptr<IWebServiceParser>) override {}
+    void login(const std::shared_ptr<AccountVO>&) override {}
+    void logout() override {}
+    void versionCheck(const std::string&, const std::string&) override {}
+    void requestChildren() override {}
+    void requestCategories() override {}
+    void requestResults() override {}
+    void submitReward(const std::shared_ptr<RewardVO>& reward) override
+    {
+        // A copy: what was sent, whatever the model holds later.
+        coupons.push_back(reward ? *reward : RewardVO{});
+        waiting = true;
+        if (!immediate.empty()) {
+            const Reply reply = immediate.front();
+            immediate.pop_front();
+            answer(reply);
+        }
+    }
+
+    void answer(const Reply& reply)
+    {
+        waiting = false;
+        if (reply.ok) {
+            _bus.dispatchEvent(VanillaEvent(EventConstants::SUBMIT_REWARD_SUCCESS));
+            return;
+        }
+        auto result = std::make_shared<WebServiceResultVO>();
+        result->status = reply.status;
+        result->message = reply.message;
+        _bus.dispatchEvent(VanillaEvent(EventConstants::SUBMIT_REWARD_FAILED, result));
+    }
+    void replySuccess() { answer(success()); }
+    void replyFailure(std::int32_t status, std::optional<std::string> message)
+    {
+        answer(failure(status, std::move(message)));
+    }
+
+    std::vector<RewardVO> coupons;
+    std::deque<Reply> immediate;
+    bool waiting = false;
+
+private:
+    platform::EventDispatcher& _bus;
+};
+
+class CouponWorld {
+public:
+    static constexpr std::int32_t CHILD_ID = 7;
+    static constexpr const char* CHILD_NAME = "Anna";
+
+    // scripted false keeps the app's own web service (for a test server).
+    explicit CouponWorld(int width = 320, int height = 480, std::string market = "us", bool scripted = true,
+                         platform::RuntimeOptions runtime = {})
+        : _shell(width, height, std::move(market), std::move(runtime)),
+          _sink(std::make_shared<platform::RecordingAnalyticsSink>())
+    {
+        auto& injector = _shell.context().injector();
+        _web = std::make_shared<RewardWebService>(_shell.context().eventDispatcher());
+        if (scripted) {
+            injector.unmap<IWebService>();
+            injector.mapValue<IWebService>(_web);
+        }
+        _rewards = injector.getInstance<RewardModel>();
+
+        platform::AnalyticsTracker::setSupportedOverride(true);
+        auto& tracker = platform::Runtime::current().analytics();
+        tracker.setSink(_sink);
+        tracker.startNewSession(GAConstants::SESSION_KEY_PRODUCTION_US);
+
+        for (const char* type :
+             {EventConstants::SUBMIT_REWARD, EventConstants::BACK_SCREEN, EventConstants::CHANGE_SCREEN}) {
+            _shell.context().addEventListener(type, [this](platform::Event& event) {
+                auto& vanilla = static_cast<VanillaEvent&>(event);
+                bus.push_back(vanilla.type());
+                if (auto vo = vanilla.screenVO()) {
+                    screens.push_back(vo);
+                }
+            });
+        }
+
+        auto child = std::make_shared<ChildVO>();
+        child->id = CHILD_ID;
+        child->firstname = CHILD_NAME;
+        _shell.children().setChildren(ChildList{child});
+    }
+
+    ~CouponWorld()
+    {
+        auto& tracker = platform::Runtime::current().analytics();
+        tracker.stopSession();
+        tracker.setSink(nullptr);
+        platform::AnalyticsTracker::setSupportedOverride(std::nullopt);
+    }
+
+    CouponWorld(const CouponWorld&) = delete;
+    CouponWorld& operator=(const CouponWorld&) = delete;
+
+    NavigatorShell& shell() { return _shell; }
+    NavigatorView& navigator() { return _shell.navigator(); }
+    platform::HeadlessHarness& harness() { return _shell.harness(); }
+    // The scripted service (unused when the app's own one was kept).
+    RewardWebService& web() { return *_web; }
+    RewardModel& rewards() { return *_rewards; }
+    platform::RecordingAnalyticsSink& analytics() { return *_sink; }
+
+    // The child's meter screen as the root of the stack (the child active),
+    // then the reward button; the coupon screen built and shown.
+    CouponCreateView* open(bool firstRunTipSeen = true)
+    {
+        if (firstRunTipSeen) {
+            Utils::saveEncryptedBoolean(StoreKeyConstants::FIRST_RUN_COUPON, true);
+        }
+        // The meter screen below keeps its own tips to itself.
+        Utils::saveEncryptedBoolean(StoreKeyConstants::FIRST_RUN_METER, true);
+        _shell.changeScreen(std::make_shared<ScreenVO>(ScreenConstants::SCREEN_METER, ScreenVO::Data(CHILD_ID), false,
+                                                       true, true, true, true, true));
+        settle();
+        tapCentre(*navigator().rewardButton());
+        settle();
+        _sink->clear();
+        bus.clear();
+        screens.clear();
+        return coupon();
+    }
+    // The screen on top, or null when it is not the coupon screen.
+    CouponCreateView* coupon() { return dynamic_cast<CouponCreateView*>(navigator().currentScreen()); }
+
+    // Frames of 50 ms: every step of these screens is a tween, a delayed
+    // call or a load, none of which needs finer frames.
+    void settle(double seconds = 1.1) { _shell.harness().advance(seconds, 0.05); }
+
+    void tapCentre(const platform::DisplayObject& object)
+    {
+        _shell.harness().renderNow();
+        const auto bounds = object.getBounds(&_shell.harness().stage());
+        _shell.harness().tap(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
+    }
+
+    std::vector<platform::AnalyticsHit> events() const
+    {
+        std::vector<platform::AnalyticsHit> out;
+        for (const auto& hit : _sink->hits()) {
+            if (hit.kind == platform::AnalyticsHit::Kind::Event) {
+                out.push_back(hit);
+            }
+        }
+        return out;
+    }
+    std::size_t count(const std::string& type) const
+    {
+        std::size_t n = 0;
+        for (const auto& entry : bus) {
+            n += entry == type ? 1 : 0;
+        }
+        return n;
+    }
+
+    std::vector<std::string> bus;
+    std::vector<std::shared_ptr<ScreenVO>> screens;
+    // The links handed to the system browser.
+    FakeBrowser browser;
+
+private:
+    NavigatorShell _shell;
+    std::shared_ptr<platform::RecordingAnalyticsSink> _sink;
+    std::shared_ptr<RewardWebService> _web;
+    std::shared_ptr<RewardModel> _rewards;
+};
+
+} // namespace kwibo::testing

@@ -1,0 +1,107 @@
+#include "platform/webview/WebViewHost.h"
+
+#include "WebViewTestSupport.h"
+#include "platform/debug/DebugCapture.h"
+#include "platform/webview/RecordingWebView.h"
+#include "platform/webview/WebView.h"
+#include "support/FakeBrowser.h"
+#include "loopback/TempDirectory.h"
+#include "loopback/TestCertificates.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace kwibo::platform;
+using kwibo::testing::record;
+
+TEST(WebViewBackendTest, RecordsWhereThereIsNoDisplay)
+{
+    EXPECT_EQ(WebViewHost::chooseBackend(nullptr), WebViewHost::Backend::Recording);
+    EXPECT_EQ(WebViewHost(nullptr).backend(), WebViewHost::Backend::Recording);
+
+    // The test environment runs SDL's dummy driver, as CI does.
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("web view", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    EXPECT_EQ(WebViewHost::chooseBackend(window), WebViewHost::Backend::Recording);
+    {
+        WebViewHost host(window);
+        EXPECT_NE(std::dynamic_pointer_cast<RecordingWebView>(host.createView()), nullptr);
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TEST(WebViewBackendTest, AnEmbeddedHostWithoutAnX11WindowOpensPagesInTheBrowser)
+{
+    DebugCapture capture;
+    WebViewHost host(WebViewHost::Backend::Embedded, nullptr);
+    EXPECT_EQ(host.backend(), WebViewHost::Backend::Browser);
+    EXPECT_TRUE(capture.contains("desktop's browser"));
+}
+
+namespace {
+
+class BrowserViewTest : public ::testing::Test {
+protected:
+    kwibo::testing::FakeBrowser browser;
+    std::vector<std::string>& opened = browser.opened;
+    WebViewHost host{WebViewHost::Backend::Browser, nullptr};
+};
+
+} // namespace
+
+TEST_F(BrowserViewTest, OpensThePageInTheBrowserAndReportsComplete)
+{
+    auto view = host.createView();
+    view->setViewport(0, 100, 640, 860);
+    view->attach();
+    auto log = record(*view);
+    view->loadURL("https://www.example.test/lostpassword");
+    EXPECT_EQ(opened, std::vector<std::string>{"https://www.example.test/lostpassword"});
+    EXPECT_TRUE(log->events.empty());
+    EXPECT_EQ(host.secondsUntilNextPump(), 0.0);
+    host.pump();
+    EXPECT_EQ(log->events, std::vector<std::string>{WebView::COMPLETE});
+    view->dispose();
+    view->dispose();
+}
+
+TEST_F(BrowserViewTest, ReportsErrorWhenTheBrowserCannotStartOrTheAddressIsRefused)
+{
+    browser.succeeds = false;
+    auto view = host.createView();
+    auto log = record(*view);
+    view->loadURL("https://www.example.test/");
+    host.pump();
+    EXPECT_EQ(log->events, std::vector<std::string>{WebView::ERROR});
+
+    browser.succeeds = true;
+    DebugCapture capture;
+    view->loadURL("file:///etc/passwd");
+    host.pump();
+    EXPECT_EQ(log->events, (std::vector<std::string>{WebView::ERROR, WebView::ERROR}));
+    EXPECT_EQ(opened.size(), 1u) << "a refused address never reaches the browser";
+}
+
+TEST(WebViewTrustTest, AcceptsOnlyACertificateFileForANamedHost)
+{
+    kwibo::loopback::TestCertificates certificates;
+    kwibo::loopback::TempDirectory dir;
+    const auto notPem = (dir.path() / "not.pem").string();
+    std::ofstream(notPem) << "plain text\n";
+
+    WebViewHost host(WebViewHost::Backend::Recording, nullptr);
+    DebugCapture capture;
+    EXPECT_TRUE(host.trustAuthorityForHost(certificates.caFile(), "127.0.0.1"));
+    EXPECT_FALSE(host.trustAuthorityForHost(certificates.caFile(), ""));
+    EXPECT_FALSE(host.trustAuthorityForHost(notPem, "127.0.0.1"));
+    EXPECT_FALSE(host.trustAuthorityForHost((dir.path() / "missing.pem").string(), "127.0.0.1"));
+    EXPECT_EQ(capture.lines().size(), 3u);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "harness/HeadlessHarness.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/time/DeferredDestruction.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace kwibo::testing {
+
+// A fresh headless runtime on virtual time for every test (through the
+// headless harness: in-memory store, silent sound), torn down completely
+// after it, so nothing a test does reaches the next one. Fixtures that need
+// other options override harnessOptions(); restart() builds a new runtime
+// with them in the middle of a test.
+class RuntimeFixture : public ::testing::Test {
+protected:
+    void SetUp() override { restart(); }
+
+    void TearDown() override
+    {
+        harness_.reset();
+        EXPECT_FALSE(platform::Runtime::exists());
+        EXPECT_EQ(platform::DeferredDestruction::numPending(), 0u);
+    }
+
+    virtual platform::HeadlessHarness::Options harnessOptions() const { return {}; }
+
+    void restart()
+    {
+        harness_.reset();
+        harness_ = std::make_unique<platform::HeadlessHarness>(harnessOptions());
+    }
+
+    platform::HeadlessHarness& harness() { return *harness_; }
+    platform::Runtime& runtime() { return harness_->runtime(); }
+
+private:
+    std::unique_ptr<platform::HeadlessHarness> harness_;
+};
+
+} // namespace kwibo::testing

@@ -1,0 +1,218 @@
+// Draws the coupon screen (each of its four themes, the reward list open,
+// the counter at 150 and at 0, the send dialog, the sent alert and the
+// rating dialog) and the settings screen with its switch on and off, as the
+// app shows them on a phone of 640 x 1136, 1080 x 1920 and 320 x 480
+// pixels, and writes one PNG per scene into the folder given (build/screens
+// through the "screens" target). For a person to look at.
+#include "app/Loc.h"
+#include "app/model/constants/ScreenConstants.h"
+#include "app/theme/KWButtonDialog.h"
+#include "app/theme/KWTextInput.h"
+#include "app/view/components/Dialog.h"
+#include "app/view/coupon/CouponCreateView.h"
+#include "app/view/coupon/CouponWorld.h"
+#include "app/view/locale/Globals.h"
+#include "app/view/locale/LocaleKeyConstants.h"
+#include "app/view/navigator/NavigatorShell.h"
+#include "app/view/settings/SettingsView.h"
+#include "app/view/settings/ToggleSwitchCell.h"
+#include "platform/controls/Check.h"
+#include "platform/files/Directories.h"
+#include "platform/files/FileSystem.h"
+#include "platform/input/PickerList.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kwibo {
+namespace {
+
+using testing::CouponWorld;
+using testing::NavigatorShell;
+
+bool loadLocale(const std::string& market)
+{
+    const auto path = platform::Directories::applicationDirectory() / "locales" / (market + ".csv");
+    const auto text = platform::FileSystem::readText(path);
+    if (!text) {
+        std::fprintf(stderr, "coupon gallery: no locale file %s\n", path.c_str());
+        return false;
+    }
+    Globals::InitLocalizationData(text.value());
+    return true;
+}
+
+// A message longer than the input takes: it keeps the first 150 units.
+std::string longMessage(const std::string& market)
+{
+    const std::string piece = market == "pl"   ? "Jesteś super, tak trzymaj! "
+                              : market == "nl" ? "Wat ben jij goed bezig! "
+                                               : "You are doing great, keep it up! ";
+    std::string text;
+    while (text.size() < 400) {
+        text += piece;
+    }
+    return text;
+}
+
+void tapSend(CouponWorld& world, CouponCreateView& view, int reward)
+{
+    view.list()->setSelectedIndex(reward);
+    view.messageTextInput()->setText("Super!");
+    world.tapCentre(*view.sendButton());
+    world.settle(0.5);
+}
+
+struct CouponScene {
+    std::string name;
+    std::function<void(CouponWorld&, CouponCreateView&, const std::string& market)> build;
+};
+
+std::vector<CouponScene> couponScenes()
+{
+    std::vector<CouponScene> scenes;
+    const char* letters[] = {"a", "b", "c", "d"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        scenes.push_back(
+            {std::string("theme-") + letters[i], [i](CouponWorld& world, CouponCreateView& view, const std::string&) {
+                 world.tapCentre(*view.themeButton(i));
+                 view.list()->setSelectedIndex(static_cast<int>(i) + 2);
+                 view.messageTextInput()->setText("Super!");
+             }});
+    }
+    scenes.push_back({"picker", [](CouponWorld& world, CouponCreateView& view, const std::string&) {
+                          view.list()->setSelectedIndex(4);
+                          world.tapCentre(view.list()->button());
+                          world.settle(0.2);
+                      }});
+    scenes.push_back({"counter-150", [](CouponWorld&, CouponCreateView&, const std::string&) {}});
+    scenes.push_back({"counter-0", [](CouponWorld&, CouponCreateView& view, const std::string& market) {
+                          view.list()->setSelectedIndex(1);
+                          view.messageTextInput()->setText(longMessage(market));
+                      }});
+    scenes.push_back({"dialog", [](CouponWorld& world, CouponCreateView& view, const std::string&) {
+                          world.tapCentre(*view.themeButton(2));
+                          tapSend(world, view, 5);
+                      }});
+    scenes.push_back({"sent", [](CouponWorld& world, CouponCreateView& view, const std::string&) {
+                          tapSend(world, view, 5);
+                          world.tapCentre(*view.dialog()->okButton());
+                          world.web().replySuccess();
+                          world.settle(0.5);
+                      }});
+    scenes.push_back({"rating", [](CouponWorld& world, CouponCreateView& view, const std::string&) {
+                          tapSend(world, view, 5);
+                          world.tapCentre(*view.dialog()->okButton());
+                          world.web().replySuccess();
+                          world.settle(2.2);
+                          world.settle(0.5);
+                      }});
+    return scenes;
+}
+
+struct Size {
+    int width;
+    int height;
+};
+
+std::string fileName(const std::string& scene, const std::string& market, const Size& size)
+{
+    return scene + "-" + market + "-" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png";
+}
+
+bool save(platform::HeadlessHarness& harness, const std::filesystem::path& file)
+{
+    harness.renderNow();
+    if (!harness.savePng(file.string())) {
+        std::fprintf(stderr, "coupon gallery: could not write %s\n", file.c_str());
+        return false;
+    }
+    return true;
+}
+
+int run(const std::filesystem::path& out)
+{
+    std::filesystem::create_directories(out);
+    const std::vector<Size> sizes = {{640, 1136}, {1080, 1920}, {320, 480}};
+    int written = 0;
+    // The coupon in English and in Polish (the longest texts); the
+    // settings in every market (each has its own switch).
+    for (const std::string market : {"us", "pl"}) {
+        if (!loadLocale(market)) {
+            return 1;
+        }
+        for (const CouponScene& scene : couponScenes()) {
+            for (const Size& size : sizes) {
+                CouponWorld world(size.width, size.height, market);
+                CouponCreateView* view = world.open();
+                if (view == nullptr) {
+                    std::fprintf(stderr, "coupon gallery: the coupon screen did not open\n");
+                    return 1;
+                }
+                scene.build(world, *view, market);
+                if (!save(world.harness(), out / fileName("coupon-" + scene.name, market, size))) {
+                    return 1;
+                }
+                ++written;
+            }
+        }
+    }
+    for (const std::string market : {"nl", "us", "pl"}) {
+        if (!loadLocale(market)) {
+            return 1;
+        }
+        for (bool on : {true, false}) {
+            for (const Size& size : sizes) {
+                NavigatorShell shell(size.width, size.height, market);
+                shell.changeScreen(std::make_shared<ScreenVO>(ScreenConstants::SCREEN_METER, std::string("METER"),
+                                                              false, true, true, true, false, false));
+                shell.settle();
+                shell.changeScreen(std::make_shared<ScreenVO>(ScreenConstants::SCREEN_SETTINGS,
+                                                              Loc(LocaleKeyConstants::SETTINGS), true, true, false,
+                                                              false, false, false));
+                shell.settle();
+                auto* view = dynamic_cast<SettingsView*>(shell.navigator().currentScreen());
+                if (view == nullptr) {
+                    std::fprintf(stderr, "coupon gallery: the settings screen did not open\n");
+                    return 1;
+                }
+                view->pushMessagesCell()->setChecked(on);
+                if (!save(shell.harness(), out / fileName(on ? "settings-on" : "settings-off", market, size))) {
+                    return 1;
+                }
+                ++written;
+            }
+        }
+    }
+    Globals::InitLocalizationData("");
+    std::printf("coupon gallery: %d screenshots in %s\n", written, out.c_str());
+    return 0;
+}
+
+} // namespace
+} // namespace kwibo
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+        return 2;
+    }
+    // No display needed: SDL's dummy video and audio, the software renderer.
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+    try {
+        return kwibo::run(argv[1]);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "coupon gallery: %s\n", e.what());
+        return 1;
+    }
+}

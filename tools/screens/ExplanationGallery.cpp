@@ -1,0 +1,102 @@
+// Draws the explanation screen on each of its three slides in each market,
+// on phones of 640 x 1136 and 1080 x 1920 pixels, as a parent reaches it
+// from the login screen: one PNG per scene in the folder given
+// (build/screens through the "screens" target).
+#include "GalleryMain.h"
+#include "app/Loc.h"
+#include "app/model/constants/ScreenConstants.h"
+#include "app/view/explanation/ExplanationView.h"
+#include "app/view/locale/Globals.h"
+#include "app/view/locale/LocaleKeyConstants.h"
+#include "app/view/login/LoginMediator.h"
+#include "app/view/navigator/NavigatorShell.h"
+#include "platform/files/Directories.h"
+#include "platform/files/FileSystem.h"
+#include "platform/scrolling/PageIndicator.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kwibo {
+namespace {
+
+using testing::NavigatorShell;
+
+// Frames of a tenth of a second: a large software-drawn screen stays quick.
+constexpr double kFrame = 0.1;
+
+bool loadLocale(const std::string& market)
+{
+    const auto path = platform::Directories::applicationDirectory() / LoginMediator::localeFileFor(market);
+    const auto text = platform::FileSystem::readText(path);
+    if (!text) {
+        std::fprintf(stderr, "explanation gallery: no locale file %s\n", path.c_str());
+        return false;
+    }
+    Globals::InitLocalizationData(text.value());
+    return true;
+}
+
+// The screen on `slide` (0 to 2), paged there with the indicator.
+bool showSlide(NavigatorShell& shell, int slide)
+{
+    shell.changeScreen(std::make_shared<ScreenVO>(ScreenConstants::SCREEN_EXPLANATION,
+                                                  std::string(Loc(LocaleKeyConstants::ABOUT_KWIBO)), true, true, false,
+                                                  false, false, false));
+    shell.harness().advance(1.5, kFrame);
+    auto* view = dynamic_cast<ExplanationView*>(shell.navigator().currentScreen());
+    if (view == nullptr || view->pageIndicator() == nullptr || view->pageIndicator()->pageCount() <= slide) {
+        return false;
+    }
+    view->pageIndicator()->setSelectedIndex(slide);
+    shell.harness().advance(1.5, kFrame);
+    return true;
+}
+
+struct Size {
+    int width;
+    int height;
+};
+
+int run(const std::filesystem::path& out)
+{
+    std::filesystem::create_directories(out);
+    const std::vector<Size> sizes = {{640, 1136}, {1080, 1920}};
+    int written = 0;
+    for (const std::string market : {"nl", "us", "pl"}) {
+        for (int slide = 0; slide < ExplanationView::kSlideCount; ++slide) {
+            for (const Size& size : sizes) {
+                NavigatorShell shell(size.width, size.height, market);
+                if (!loadLocale(market)) {
+                    return 1;
+                }
+                if (!showSlide(shell, slide)) {
+                    std::fprintf(stderr, "explanation gallery: slide %d in %s did not show\n", slide + 1,
+                                 market.c_str());
+                    return 1;
+                }
+                shell.harness().renderNow();
+                const auto file = out / ("explanation-" + market + "-slide" + std::to_string(slide + 1) + "-" +
+                                         std::to_string(size.width) + "x" + std::to_string(size.height) + ".png");
+                if (!shell.harness().savePng(file.string())) {
+                    std::fprintf(stderr, "explanation gallery: could not write %s\n", file.c_str());
+                    return 1;
+                }
+                ++written;
+            }
+        }
+    }
+    std::printf("explanation gallery: %d screenshots in %s\n", written, out.c_str());
+    return 0;
+}
+
+} // namespace
+} // namespace kwibo
+
+int main(int argc, char** argv)
+{
+    return kwibo::screens::galleryMain(argc, argv, "explanation gallery", kwibo::run);
+}

@@ -1,0 +1,67 @@
+#include "ScreenGallery.h"
+
+#include "app/view/locale/Globals.h"
+#include "harness/HeadlessHarness.h"
+#include "platform/files/Directories.h"
+#include "platform/files/FileSystem.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+namespace kwibo {
+
+const std::vector<ScreenGallery::Size>& ScreenGallery::phoneSizes()
+{
+    static const std::vector<Size> sizes = {{640, 1136}, {1080, 1920}, {320, 480}};
+    return sizes;
+}
+
+std::filesystem::path ScreenGallery::fileFor(const std::filesystem::path& out, const std::string& scene, Size size)
+{
+    return out / (scene + "-" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png");
+}
+
+bool ScreenGallery::loadLocale(const std::string& tool, const std::string& market)
+{
+    const auto path = platform::Directories::applicationDirectory() / "locales" / (market + ".csv");
+    const auto text = platform::FileSystem::readText(path);
+    if (!text) {
+        std::fprintf(stderr, "%s: no locale file %s\n", tool.c_str(), path.c_str());
+        return false;
+    }
+    Globals::InitLocalizationData(text.value());
+    return true;
+}
+
+bool ScreenGallery::save(const std::string& tool, platform::HeadlessHarness& harness, const std::filesystem::path& file)
+{
+    harness.renderNow();
+    if (!harness.savePng(file.string())) {
+        std::fprintf(stderr, "%s: could not write %s\n", tool.c_str(), file.c_str());
+        return false;
+    }
+    return true;
+}
+
+int ScreenGallery::main(int argc, char** argv, const std::string& tool,
+                        const std::function<int(const std::filesystem::path&)>& run)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+        return 2;
+    }
+    // No display needed: SDL's dummy video and audio, the software renderer.
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+    try {
+        std::filesystem::create_directories(argv[1]);
+        return run(argv[1]);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", tool.c_str(), e.what());
+        return 1;
+    }
+}
+
+} // namespace kwibo

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kwibo::platform {
+class HeadlessHarness;
+} // namespace kwibo::platform
+
+namespace kwibo {
+
+// What the screenshot tools share: the three phone sizes, the market's
+// texts, writing a frame, and a main that runs headless and reports a
+// failure with the tool's name. Each tool draws its own scenes.
+class ScreenGallery {
+public:
+    struct Size {
+        int width;
+        int height;
+    };
+
+    // 640 x 1136, 1080 x 1920 and 320 x 480 pixels.
+    static const std::vector<Size>& phoneSizes();
+    // "<scene>-<width>x<height>.png" in `out`.
+    static std::filesystem::path fileFor(const std::filesystem::path& out, const std::string& scene, Size size);
+
+    // The shipped locale file of the market into the lookup table.
+    static bool loadLocale(const std::string& tool, const std::string& market);
+    // The frame drawn now, as a PNG.
+    static bool save(const std::string& tool, platform::HeadlessHarness& harness, const std::filesystem::path& file);
+
+    // Takes the output folder as the one argument, on SDL's dummy video and
+    // audio with the software renderer; an exception is reported and fails.
+    static int main(int argc, char** argv, const std::string& tool,
+                    const std::function<int(const std::filesystem::path&)>& run);
+};
+
+} // namespace kwibo

@@ -1,0 +1,45 @@
+// The start-up splash on four screens, as it first shows and 0.25 s into
+// its hide: the real entry class on a headless runtime.
+#include "GalleryMain.h"
+#include "app/KwiboOrdavel.h"
+#include "app/model/constants/ScreenMetrics.h"
+#include "harness/HeadlessHarness.h"
+
+#include <cstdio>
+#include <string>
+#include <utility>
+
+namespace {
+
+int run(const std::filesystem::path& out)
+{
+    std::filesystem::create_directories(out);
+    for (const auto& [w, h] :
+         {std::pair{320, 480}, std::pair{640, 1136}, std::pair{1080, 1920}, std::pair{1536, 2048}}) {
+        const auto metrics = kwibo::ScreenMetrics::compute(w, h);
+        kwibo::platform::HeadlessHarness::Options o;
+        o.pixelWidth = w;
+        o.pixelHeight = h;
+        o.contentScale = static_cast<float>(metrics->stageScaleFactor);
+        o.assetScale = static_cast<float>(metrics->contentScaleFactor);
+        o.start = false;
+        kwibo::platform::HeadlessHarness harness(o);
+        kwibo::KwiboOrdavel app(harness.runtime());
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        harness.step(0.0);
+        harness.renderNow();
+        harness.savePng((out / ("splash-start-" + size + ".png")).string());
+        harness.advance(0.25);
+        harness.renderNow();
+        harness.savePng((out / ("splash-hiding-" + size + ".png")).string());
+    }
+    std::printf("splash gallery: 8 screenshots in %s\n", out.string().c_str());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return kwibo::screens::galleryMain(argc, argv, "splash gallery", run);
+}
