@@ -4,6 +4,7 @@
 // results of each quiz category (blue and green rows), a category without
 // results, and each screen's first-run tip. One PNG per scene in the folder
 // given (build/screens through the "screens" target).
+#include "GalleryMain.h"
 #include "ScreenGallery.h"
 #include "app/controller/RequestCategoriesCommand.h"
 #include "app/controller/RequestChildrenCommand.h"
@@ -181,6 +182,7 @@ constexpr const char* kTool = "categories gallery";
 
 int run(const std::filesystem::path& out)
 {
+    std::filesystem::create_directories(out);
     const std::string market = "us";
     int written = 0;
     for (const Scene& scene : scenes()) {
@@ -205,5 +207,5 @@ int run(const std::filesystem::path& out)
 
 int main(int argc, char** argv)
 {
-    return kwibo::ScreenGallery::main(argc, argv, kwibo::kTool, kwibo::run);
+    return kwibo::screens::galleryMain(argc, argv, kwibo::kTool, kwibo::run);
 }

@@ -6,8 +6,6 @@
 #include "platform/files/FileSystem.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <exception>
 
 namespace kwibo {
 
@@ -42,26 +40,6 @@ bool ScreenGallery::save(const std::string& tool, platform::HeadlessHarness& har
         return false;
     }
     return true;
-}
-
-int ScreenGallery::main(int argc, char** argv, const std::string& tool,
-                        const std::function<int(const std::filesystem::path&)>& run)
-{
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
-        return 2;
-    }
-    // No display needed: SDL's dummy video and audio, the software renderer.
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("SDL_RENDER_DRIVER", "software", 0);
-    try {
-        std::filesystem::create_directories(argv[1]);
-        return run(argv[1]);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s: %s\n", tool.c_str(), e.what());
-        return 1;
-    }
 }
 
 } // namespace kwibo

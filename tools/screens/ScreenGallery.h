@@ -1,7 +1,6 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,9 +10,9 @@ class HeadlessHarness;
 
 namespace kwibo {
 
-// What the screenshot tools share: the three phone sizes, the market's
-// texts, writing a frame, and a main that runs headless and reports a
-// failure with the tool's name. Each tool draws its own scenes.
+// What the screenshot tools share besides their command line
+// (GalleryMain.h): the three phone sizes, the market's texts and writing a
+// frame. Each tool draws its own scenes.
 class ScreenGallery {
 public:
     struct Size {
@@ -30,11 +29,6 @@ public:
     static bool loadLocale(const std::string& tool, const std::string& market);
     // The frame drawn now, as a PNG.
     static bool save(const std::string& tool, platform::HeadlessHarness& harness, const std::filesystem::path& file);
-
-    // Takes the output folder as the one argument, on SDL's dummy video and
-    // audio with the software renderer; an exception is reported and fails.
-    static int main(int argc, char** argv, const std::string& tool,
-                    const std::function<int(const std::filesystem::path&)>& run);
 };
 
 } // namespace kwibo
