@@ -171,8 +171,9 @@ int run(const std::filesystem::path& out)
         for (bool on : {true, false}) {
             for (const Size& size : sizes) {
                 NavigatorShell shell(size.width, size.height, market);
-                shell.changeScreen(std::make_shared<ScreenVO>(ScreenConstants::SCREEN_METER, std::string("METER"),
-                                                              false, true, true, true, false, false));
+                // Over a screen that asks the network for nothing.
+                shell.changeScreen(std::make_shared<ScreenVO>(ScreenConstants::SCREEN_ADD_CHILD, std::string(), false,
+                                                              true, true, true, false, false));
                 shell.settle();
                 shell.changeScreen(std::make_shared<ScreenVO>(ScreenConstants::SCREEN_SETTINGS,
                                                               Loc(LocaleKeyConstants::SETTINGS), true, true, false,
