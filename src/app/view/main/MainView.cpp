@@ -20,6 +20,7 @@
 #include "platform/display/Stage.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/stageview/StageViewTree.h"
+#include "platform/text/NumberReader.h"
 #include "platform/text/PercentUnescape.h"
 #include "platform/time/FrameClock.h"
 #include "platform/tween/TweenEngine.h"
@@ -27,43 +28,24 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cmath>
-#include <limits>
-
 namespace kwibo {
 
 namespace {
 
 constexpr const char* kLinkScheme = "kwibo://";
 
-// A JSON value as a 32-bit child id: numbers and numeric texts cut toward
-// zero and wrapped; anything else 0.
+// A JSON value as a 32-bit child id: numbers and decimal texts cut toward
+// zero and wrapped; anything else 0. Texts go through the one strict number
+// rule, so the result never depends on the process locale.
 std::int32_t toChildID(const nlohmann::json& value)
 {
-    double number = 0.0;
     if (value.is_number()) {
-        number = value.get<double>();
-    } else if (value.is_string()) {
-        const auto& text = value.get_ref<const std::string&>();
-        try {
-            std::size_t used = 0;
-            number = std::stod(text, &used);
-            if (text.find_first_not_of(" \t\r\n", used) != std::string::npos) {
-                return 0;
-            }
-        } catch (const std::exception&) {
-            return 0;
-        }
-    } else {
-        return 0;
+        return platform::NumberReader::toInt32(value.get<double>());
     }
-    if (!std::isfinite(number)) {
-        return 0;
+    if (value.is_string()) {
+        return platform::NumberReader::toInt32(value.get_ref<const std::string&>());
     }
-    const double cut = std::trunc(number);
-    const double wrapped = std::fmod(cut, 4294967296.0);
-    auto bits = static_cast<std::int64_t>(wrapped < 0 ? wrapped + 4294967296.0 : wrapped);
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(bits));
+    return 0;
 }
 
 } // namespace
