@@ -4,6 +4,7 @@
 #include "app/view/utils/Utils.h"
 #include "platform/assets/AssetManager.h"
 
+#include <cmath>
 #include <utility>
 
 namespace kwibo {
@@ -39,7 +40,25 @@ void Dialog::onInitCompleteHook()
     box->setX(static_cast<float>(Utils::centeredPosition(Constants::stageWidth(), w)));
     box->setY(static_cast<float>(Utils::scaleHeight(120)));
     _box = addChild(std::move(box));
+    fitMessage(h);
     ComponentView::onInitCompleteHook();
+}
+
+void Dialog::fitMessage(int boxHeight)
+{
+    // The forced-update question comes from the server and may wrap to more
+    // lines than the box holds above its buttons on a small screen: the box
+    // then grows by what is missing, so the text never runs under them.
+    _message->validate();
+    const float room = _cancelButton->y() - MESSAGE_GAP - _message->y();
+    const int missing = static_cast<int>(std::ceil(_message->height() - room));
+    if (missing <= 0) {
+        return;
+    }
+    _box->childAt(0)->setHeight(static_cast<float>(boxHeight + missing));
+    for (auto* button : {_cancelButton, _okButton}) {
+        button->setY(button->y() + static_cast<float>(missing));
+    }
 }
 
 } // namespace kwibo

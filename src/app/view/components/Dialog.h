@@ -16,6 +16,8 @@ class Dialog : public ComponentView {
 public:
     static constexpr const char* FOLDER = "general/dialog";
     static constexpr int BOX_HEIGHT = 150;
+    // The least room between the message's last line and the buttons.
+    static constexpr float MESSAGE_GAP = 4.0f;
 
     Dialog(std::string text, std::string buttonOKText, std::string buttonCancelText);
     ~Dialog() override;
@@ -34,6 +36,8 @@ protected:
     void onInitCompleteHook() override;
 
 private:
+    void fitMessage(int boxHeight);
+
     std::string _text;
     std::string _buttonOKText;
     std::string _buttonCancelText;

@@ -1,5 +1,6 @@
 #include "app/theme/KWButtonDialog.h"
 #include "app/theme/KWLabel.h"
+#include "app/theme/ThemedScreen.h"
 #include "app/view/ViewTestSupport.h"
 #include "app/view/components/Alert.h"
 #include "app/view/components/Dialog.h"
@@ -328,6 +329,39 @@ TEST_F(ComponentsTest, TheDialogSplitsItsButtonRowAndSignalsOnEveryTrigger)
     // The dimmed area takes the tap and does nothing.
     stage_.harness().tap(5, 5);
     EXPECT_EQ(heard, (std::vector<std::string>{"cancel", "ok", "ok"}));
+}
+
+TEST(DialogTest, GrowsForAMessageTooLongForItsBox)
+{
+    // A server text of several lines on the smallest screen, themed as the
+    // app draws it: the buttons move down below its last line and the
+    // background grows with them; a short text keeps the box.
+    testing::ThemedScreen::Options options;
+    options.width = 320;
+    options.height = 480;
+    testing::ThemedScreen screen(options);
+    const std::string longText = "There is a new version of Kwibo. Download it from the store to go on using the app "
+                                 "with your children, it only takes a minute.";
+    struct Case {
+        std::string text;
+        bool grows;
+    };
+    for (const Case& c : {Case{"Send message to Anna?", false}, Case{longText, true}}) {
+        SCOPED_TRACE(c.text);
+        auto* dialog = screen.stage().emplaceChild<Dialog>(c.text, "download", "cancel");
+        for (int frame = 0; frame < 120 && !dialog->isBuilt(); ++frame) {
+            screen.harness().step();
+        }
+        ASSERT_TRUE(dialog->isBuilt());
+        const float background = dialog->box()->childAt(0)->height();
+        const float messageBottom = dialog->message()->y() + dialog->message()->height();
+        EXPECT_GE(dialog->cancelButton()->y(), messageBottom + Dialog::MESSAGE_GAP);
+        EXPECT_FLOAT_EQ(dialog->okButton()->y(), dialog->cancelButton()->y());
+        // The buttons keep their 13 points above the box's bottom.
+        EXPECT_FLOAT_EQ(background - dialog->cancelButton()->y() - dialog->cancelButton()->height(), 13.0f);
+        EXPECT_EQ(background > 150.0f, c.grows);
+        screen.stage().disposeChild(dialog);
+    }
 }
 
 TEST_F(ComponentsTest, TheRatingDialogStacksItsButtonsAndSignalsInTheirOrder)
