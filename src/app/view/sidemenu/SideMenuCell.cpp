@@ -2,34 +2,14 @@
 
 #include "app/theme/KWLabel.h"
 #include "app/view/utils/SolidColorImage.h"
-#include "platform/display/EventType.h"
-#include "platform/display/TouchEvent.h"
-#include "platform/events/DataEvent.h"
 
 #include <memory>
 
 namespace kwibo {
 
-SideMenuCell::SideMenuCell() : _press(*this, CellPress::Placement::UnderContent)
-{
-    addEventListener(platform::EventType::Touch, this, &SideMenuCell::handleTouch);
-}
+SideMenuCell::SideMenuCell() : TappableCell(CellPress::Placement::UnderContent) {}
 
 SideMenuCell::~SideMenuCell() = default;
-
-void SideMenuCell::handleTouch(platform::TouchEvent& event)
-{
-    if (_press.handle(event)) {
-        dispatchEvent(platform::DataEvent<Trigger>(platform::EventType::Triggered, Trigger{_id, _tag}));
-    }
-}
-
-void SideMenuCell::dispose()
-{
-    removeEventListener(platform::EventType::Touch, this, &SideMenuCell::handleTouch);
-    _press.removeHighlight();
-    platform::DisplayObjectContainer::dispose();
-}
 
 void SideMenuCell::addBackground(int width, int height, std::uint32_t color, bool transparent)
 {
