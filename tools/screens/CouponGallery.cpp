@@ -4,6 +4,7 @@
 // app shows them on a phone of 640 x 1136, 1080 x 1920 and 320 x 480
 // pixels, and writes one PNG per scene into the folder given (build/screens
 // through the "screens" target). For a person to look at.
+#include "ScreenGallery.h"
 #include "app/Loc.h"
 #include "app/model/constants/ScreenConstants.h"
 #include "app/theme/KWButtonDialog.h"
@@ -34,20 +35,10 @@
 namespace kwibo {
 namespace {
 
+constexpr const char* kTool = "coupon gallery";
+
 using testing::CouponWorld;
 using testing::NavigatorShell;
-
-bool loadLocale(const std::string& market)
-{
-    const auto path = platform::Directories::applicationDirectory() / "locales" / (market + ".csv");
-    const auto text = platform::FileSystem::readText(path);
-    if (!text) {
-        std::fprintf(stderr, "coupon gallery: no locale file %s\n", path.c_str());
-        return false;
-    }
-    Globals::InitLocalizationData(text.value());
-    return true;
-}
 
 // A message longer than the input takes: it keeps the first 150 units.
 std::string longMessage(const std::string& market)
@@ -117,35 +108,17 @@ std::vector<CouponScene> couponScenes()
     return scenes;
 }
 
-struct Size {
-    int width;
-    int height;
-};
-
-std::string fileName(const std::string& scene, const std::string& market, const Size& size)
-{
-    return scene + "-" + market + "-" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png";
-}
-
-bool save(platform::HeadlessHarness& harness, const std::filesystem::path& file)
-{
-    harness.renderNow();
-    if (!harness.savePng(file.string())) {
-        std::fprintf(stderr, "coupon gallery: could not write %s\n", file.c_str());
-        return false;
-    }
-    return true;
-}
+using Size = ScreenGallery::Size;
 
 int run(const std::filesystem::path& out)
 {
     std::filesystem::create_directories(out);
-    const std::vector<Size> sizes = {{640, 1136}, {1080, 1920}, {320, 480}};
+    const auto& sizes = ScreenGallery::phoneSizes();
     int written = 0;
     // The coupon in English and in Polish (the longest texts); the
     // settings in every market (each has its own switch).
     for (const std::string market : {"us", "pl"}) {
-        if (!loadLocale(market)) {
+        if (!ScreenGallery::loadLocale(kTool, market)) {
             return 1;
         }
         for (const CouponScene& scene : couponScenes()) {
@@ -157,7 +130,8 @@ int run(const std::filesystem::path& out)
                     return 1;
                 }
                 scene.build(world, *view, market);
-                if (!save(world.harness(), out / fileName("coupon-" + scene.name, market, size))) {
+                if (!ScreenGallery::save(kTool, world.harness(),
+                                         ScreenGallery::fileFor(out, "coupon-" + scene.name + "-" + market, size))) {
                     return 1;
                 }
                 ++written;
@@ -165,7 +139,7 @@ int run(const std::filesystem::path& out)
         }
     }
     for (const std::string market : {"nl", "us", "pl"}) {
-        if (!loadLocale(market)) {
+        if (!ScreenGallery::loadLocale(kTool, market)) {
             return 1;
         }
         for (bool on : {true, false}) {
@@ -185,7 +159,9 @@ int run(const std::filesystem::path& out)
                     return 1;
                 }
                 view->pushMessagesCell()->setChecked(on);
-                if (!save(shell.harness(), out / fileName(on ? "settings-on" : "settings-off", market, size))) {
+                if (!ScreenGallery::save(kTool, shell.harness(),
+                                         ScreenGallery::fileFor(
+                                             out, std::string(on ? "settings-on-" : "settings-off-") + market, size))) {
                     return 1;
                 }
                 ++written;

@@ -3,6 +3,7 @@
 // from the login screen: one PNG per scene in the folder given
 // (build/screens through the "screens" target).
 #include "GalleryMain.h"
+#include "ScreenGallery.h"
 #include "app/Loc.h"
 #include "app/model/constants/ScreenConstants.h"
 #include "app/view/explanation/ExplanationView.h"
@@ -28,18 +29,6 @@ using testing::NavigatorShell;
 // Frames of a tenth of a second: a large software-drawn screen stays quick.
 constexpr double kFrame = 0.1;
 
-bool loadLocale(const std::string& market)
-{
-    const auto path = platform::Directories::applicationDirectory() / LoginMediator::localeFileFor(market);
-    const auto text = platform::FileSystem::readText(path);
-    if (!text) {
-        std::fprintf(stderr, "explanation gallery: no locale file %s\n", path.c_str());
-        return false;
-    }
-    Globals::InitLocalizationData(text.value());
-    return true;
-}
-
 // The screen on `slide` (0 to 2), paged there with the indicator.
 bool showSlide(NavigatorShell& shell, int slide)
 {
@@ -56,10 +45,7 @@ bool showSlide(NavigatorShell& shell, int slide)
     return true;
 }
 
-struct Size {
-    int width;
-    int height;
-};
+using Size = ScreenGallery::Size;
 
 int run(const std::filesystem::path& out)
 {
@@ -70,7 +56,7 @@ int run(const std::filesystem::path& out)
         for (int slide = 0; slide < ExplanationView::kSlideCount; ++slide) {
             for (const Size& size : sizes) {
                 NavigatorShell shell(size.width, size.height, market);
-                if (!loadLocale(market)) {
+                if (!ScreenGallery::loadLocale("explanation gallery", market)) {
                     return 1;
                 }
                 if (!showSlide(shell, slide)) {
@@ -78,11 +64,9 @@ int run(const std::filesystem::path& out)
                                  market.c_str());
                     return 1;
                 }
-                shell.harness().renderNow();
-                const auto file = out / ("explanation-" + market + "-slide" + std::to_string(slide + 1) + "-" +
-                                         std::to_string(size.width) + "x" + std::to_string(size.height) + ".png");
-                if (!shell.harness().savePng(file.string())) {
-                    std::fprintf(stderr, "explanation gallery: could not write %s\n", file.c_str());
+                const auto file = ScreenGallery::fileFor(
+                    out, "explanation-" + market + "-slide" + std::to_string(slide + 1), {size.width, size.height});
+                if (!ScreenGallery::save("explanation gallery", shell.harness(), file)) {
                     return 1;
                 }
                 ++written;

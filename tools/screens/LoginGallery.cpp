@@ -4,6 +4,7 @@
 // PNG per scene into the folder given (build/screens through the "screens"
 // target). For a person to look at.
 #include "GalleryMain.h"
+#include "ScreenGallery.h"
 #include "app/model/constants/ScreenConstants.h"
 #include "app/theme/KWTextInput.h"
 #include "app/view/login/LoginView.h"
@@ -62,15 +63,12 @@ std::vector<Scene> scenes()
     };
 }
 
-struct Size {
-    int width;
-    int height;
-};
+using Size = ScreenGallery::Size;
 
 int run(const std::filesystem::path& out)
 {
     std::filesystem::create_directories(out);
-    const std::vector<Size> sizes = {{640, 1136}, {1080, 1920}, {320, 480}};
+    const auto& sizes = ScreenGallery::phoneSizes();
     int written = 0;
     for (const std::string market : {"nl", "us", "pl"}) {
         for (const Scene& scene : scenes()) {
@@ -86,11 +84,9 @@ int run(const std::filesystem::path& out)
                     return 1;
                 }
                 scene.build(*view, shell);
-                shell.harness().renderNow();
-                const auto file = out / ("login-" + scene.name + "-" + market + "-" + std::to_string(size.width) + "x" +
-                                         std::to_string(size.height) + ".png");
-                if (!shell.harness().savePng(file.string())) {
-                    std::fprintf(stderr, "login gallery: could not write %s\n", file.c_str());
+                const auto file =
+                    ScreenGallery::fileFor(out, "login-" + scene.name + "-" + market, {size.width, size.height});
+                if (!ScreenGallery::save("login gallery", shell.harness(), file)) {
                     return 1;
                 }
                 ++written;

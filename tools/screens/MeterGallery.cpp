@@ -5,6 +5,7 @@
 // screen right after login with no child picked. One PNG per scene in the
 // folder given (build/screens through the "screens" target).
 #include "GalleryMain.h"
+#include "ScreenGallery.h"
 #include "app/controller/RequestChildrenCommand.h"
 #include "app/model/constants/EventConstants.h"
 #include "app/model/constants/ScreenConstants.h"
@@ -49,18 +50,6 @@ const char* const kTips[] = {
     "Anna played on two days this week. Keep it up: a little practice every day works wonders.",
     "Anna played on three days or more this week. Great job! Send her a coupon to celebrate.",
 };
-
-bool loadLocale(const std::string& market)
-{
-    const auto path = platform::Directories::applicationDirectory() / "locales" / (market + ".csv");
-    const auto text = platform::FileSystem::readText(path);
-    if (!text) {
-        std::fprintf(stderr, "meter gallery: no locale file %s\n", path.c_str());
-        return false;
-    }
-    Globals::InitLocalizationData(text.value());
-    return true;
-}
 
 std::shared_ptr<ChildVO> anna(int daysPlayed)
 {
@@ -151,17 +140,14 @@ std::vector<Scene> scenes()
     return out;
 }
 
-struct Size {
-    int width;
-    int height;
-};
+using Size = ScreenGallery::Size;
 
 int run(const std::filesystem::path& out)
 {
     std::filesystem::create_directories(out);
-    const std::vector<Size> sizes = {{640, 1136}, {1080, 1920}, {320, 480}};
+    const auto& sizes = ScreenGallery::phoneSizes();
     const std::string market = "us";
-    if (!loadLocale(market)) {
+    if (!ScreenGallery::loadLocale("meter gallery", market)) {
         return 1;
     }
     int written = 0;
@@ -172,11 +158,8 @@ int run(const std::filesystem::path& out)
                 std::fprintf(stderr, "meter gallery: scene %s did not build\n", scene.name.c_str());
                 return 1;
             }
-            shell.harness().renderNow();
-            const auto file =
-                out / (scene.name + "-" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png");
-            if (!shell.harness().savePng(file.string())) {
-                std::fprintf(stderr, "meter gallery: could not write %s\n", file.c_str());
+            if (!ScreenGallery::save("meter gallery", shell.harness(),
+                                     ScreenGallery::fileFor(out, scene.name, {size.width, size.height}))) {
                 return 1;
             }
             ++written;

@@ -4,6 +4,7 @@
 // 320 x 480 pixels, and writes one PNG per scene into the folder given
 // (build/screens through the "screens" target). For a person to look at.
 #include "GalleryMain.h"
+#include "ScreenGallery.h"
 #include "app/Loc.h"
 #include "app/model/constants/ScreenConstants.h"
 #include "app/view/components/Dialog.h"
@@ -34,18 +35,6 @@ using testing::NavigatorShell;
 // Every Polish letter with a mark, upper-cased by the bar, and long enough
 // to need fitting.
 constexpr const char* kLongPolishTitle = "Zażółć gęślą jaźń: ustawienia powiadomień";
-
-bool loadLocale(const std::string& market)
-{
-    const auto path = platform::Directories::applicationDirectory() / "locales" / (market + ".csv");
-    const auto text = platform::FileSystem::readText(path);
-    if (!text) {
-        std::fprintf(stderr, "overlay gallery: no locale file %s\n", path.c_str());
-        return false;
-    }
-    Globals::InitLocalizationData(text.value());
-    return true;
-}
 
 std::shared_ptr<ChildVO> anna()
 {
@@ -166,18 +155,15 @@ std::vector<Scene> scenes()
     };
 }
 
-struct Size {
-    int width;
-    int height;
-};
+using Size = ScreenGallery::Size;
 
 int run(const std::filesystem::path& out)
 {
     std::filesystem::create_directories(out);
-    const std::vector<Size> sizes = {{640, 1136}, {1080, 1920}, {320, 480}};
+    const auto& sizes = ScreenGallery::phoneSizes();
     int written = 0;
     for (const std::string market : {"pl", "us"}) {
-        if (!loadLocale(market)) {
+        if (!ScreenGallery::loadLocale("overlay gallery", market)) {
             return 1;
         }
         for (const Scene& scene : scenes()) {
@@ -188,11 +174,9 @@ int run(const std::filesystem::path& out)
             for (const Size& size : sizes) {
                 NavigatorShell shell(size.width, size.height, market);
                 scene.build(shell);
-                shell.harness().renderNow();
-                const auto file = out / ("overlay-" + scene.name + "-" + market + "-" + std::to_string(size.width) +
-                                         "x" + std::to_string(size.height) + ".png");
-                if (!shell.harness().savePng(file.string())) {
-                    std::fprintf(stderr, "overlay gallery: could not write %s\n", file.c_str());
+                const auto file =
+                    ScreenGallery::fileFor(out, "overlay-" + scene.name + "-" + market, {size.width, size.height});
+                if (!ScreenGallery::save("overlay gallery", shell.harness(), file)) {
                     return 1;
                 }
                 ++written;

@@ -5,6 +5,7 @@
 // its tip. Writes one PNG per scene into the folder given (build/screens
 // through the "screens" target). For a person to look at.
 #include "GalleryMain.h"
+#include "ScreenGallery.h"
 #include "app/model/constants/Constants.h"
 #include "app/model/constants/ScreenConstants.h"
 #include "app/model/constants/StoreKeyConstants.h"
@@ -50,18 +51,6 @@ const std::vector<Child> kChildren = {
 };
 constexpr std::int32_t kSelected = 8;
 
-bool loadLocale(const std::string& market)
-{
-    const auto path = platform::Directories::applicationDirectory() / "locales" / (market + ".csv");
-    const auto text = platform::FileSystem::readText(path);
-    if (!text) {
-        std::fprintf(stderr, "side menu gallery: no locale file %s\n", path.c_str());
-        return false;
-    }
-    Globals::InitLocalizationData(text.value());
-    return true;
-}
-
 // A round avatar of one colour with a lighter face, `pixels` square.
 std::vector<std::uint8_t> avatarPng(int pixels, std::uint32_t rgb)
 {
@@ -102,7 +91,7 @@ void seedAvatars()
 bool drawScene(const std::filesystem::path& file, int width, int height, const std::string& market, bool firstRun)
 {
     SideMenuShell shell(width, height, market);
-    if (!loadLocale(market)) {
+    if (!ScreenGallery::loadLocale("side menu gallery", market)) {
         return false;
     }
     shell.dispatch(VanillaEvent(EventConstants::LANGUAGE_RELOADED));
@@ -135,19 +124,12 @@ bool drawScene(const std::filesystem::path& file, int width, int height, const s
     // Avatars decoded, the tip faded in.
     shell.settle(1.5);
 
-    shell.harness().renderNow();
-    const bool saved = shell.harness().savePng(file.string());
+    const bool saved = ScreenGallery::save("side menu gallery", shell.harness(), file);
     AvatarLoader::setCurrent(nullptr);
-    if (!saved) {
-        std::fprintf(stderr, "side menu gallery: could not write %s\n", file.c_str());
-    }
     return saved;
 }
 
-struct Size {
-    int width;
-    int height;
-};
+using Size = ScreenGallery::Size;
 
 int run(const std::filesystem::path& out)
 {
@@ -159,7 +141,7 @@ int run(const std::filesystem::path& out)
     platform::Directories::setStorageDirectory(storage);
     FileCache::resetLocation();
 
-    const std::vector<Size> sizes = {{640, 1136}, {1080, 1920}, {320, 480}};
+    const auto& sizes = ScreenGallery::phoneSizes();
     int written = 0;
     bool ok = true;
     for (const std::string market : {"us", "pl"}) {

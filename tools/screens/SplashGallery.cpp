@@ -1,6 +1,7 @@
 // The start-up splash on four screens, as it first shows and 0.25 s into
 // its hide: the real entry class on a headless runtime.
 #include "GalleryMain.h"
+#include "ScreenGallery.h"
 #include "app/KwiboOrdavel.h"
 #include "app/model/constants/ScreenMetrics.h"
 #include "harness/HeadlessHarness.h"
@@ -27,11 +28,13 @@ int run(const std::filesystem::path& out)
         kwibo::KwiboOrdavel app(harness.runtime());
         const std::string size = std::to_string(w) + "x" + std::to_string(h);
         harness.step(0.0);
-        harness.renderNow();
-        harness.savePng((out / ("splash-start-" + size + ".png")).string());
+        if (!kwibo::ScreenGallery::save("splash gallery", harness, out / ("splash-start-" + size + ".png"))) {
+            return 1;
+        }
         harness.advance(0.25);
-        harness.renderNow();
-        harness.savePng((out / ("splash-hiding-" + size + ".png")).string());
+        if (!kwibo::ScreenGallery::save("splash gallery", harness, out / ("splash-hiding-" + size + ".png"))) {
+            return 1;
+        }
     }
     std::printf("splash gallery: 8 screenshots in %s\n", out.string().c_str());
     return 0;

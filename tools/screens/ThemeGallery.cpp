@@ -3,6 +3,7 @@
 // the headless display, and writes one PNG per scene into the folder given
 // (build/screens through the "screens" target). For a person to look at.
 #include "GalleryMain.h"
+#include "ScreenGallery.h"
 #include "app/Loc.h"
 #include "app/model/constants/ColorConstants.h"
 #include "app/model/constants/Constants.h"
@@ -62,20 +63,6 @@ float stageW()
 float stageH()
 {
     return static_cast<float>(Constants::stageHeight());
-}
-
-bool loadLocale(const std::string& market)
-{
-    const auto path = platform::Directories::applicationDirectory() / "locales" / (market + ".csv");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "theme gallery: no locale file %s\n", path.c_str());
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    Globals::InitLocalizationData(text.str());
-    return true;
 }
 
 // Helpers that add what an owner would, configured before the add.
@@ -356,7 +343,7 @@ int run(const std::filesystem::path& out)
     const std::vector<Screen> screens = {{320, 480, "1"}, {480, 800, "1.5"}, {640, 1136, "2"}};
     int written = 0;
     for (const char* market : {"nl", "us", "pl"}) {
-        if (!loadLocale(market)) {
+        if (!ScreenGallery::loadLocale("theme gallery", market)) {
             return 1;
         }
         for (const Screen& size : screens) {
@@ -369,11 +356,9 @@ int run(const std::filesystem::path& out)
                 testing::ThemedScreen screen(o);
                 scene.build(screen);
                 screen.harness().step();
-                screen.harness().renderNow();
                 const auto file =
                     out / ("theme-" + std::string(scene.name) + "-" + market + "-" + size.scale + "x.png");
-                if (!screen.harness().savePng(file.string())) {
-                    std::fprintf(stderr, "theme gallery: could not write %s\n", file.c_str());
+                if (!ScreenGallery::save("theme gallery", screen.harness(), file)) {
                     return 1;
                 }
                 ++written;
