@@ -16,6 +16,8 @@ find_package(OpenSSL REQUIRED)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 # The in-app web view: WebKitGTK hosted in the SDL window's X11 window.
 pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.1 gtk+-3.0 x11)
+# The harness reads windows back from the X server (the web view's screenshots).
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 if(KWIBO_BUILD_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)

@@ -3,10 +3,13 @@
 #include "platform/display/EventType.h"
 #include "platform/display/TextInputEvent.h"
 #include "platform/http/HttpClient.h"
+#include "platform/webview/WebViewHost.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
+#include <thread>
 
 namespace kwibo::platform {
 
@@ -17,7 +20,7 @@ RuntimeOptions runtimeOptions(const HeadlessHarness::Options& o)
     RuntimeOptions r = o.runtime;
     r.pixelWidth = o.pixelWidth;
     r.pixelHeight = o.pixelHeight;
-    r.headless = true;
+    r.headless = !o.window;
     r.preferGpu = false;
     r.virtualTime = true;
     r.stageScale = o.contentScale;
@@ -65,8 +68,11 @@ bool HeadlessHarness::runUntil(const std::function<bool()>& done, std::chrono::m
             return false;
         }
         HttpClient& http = runtime_->http();
+        const std::optional<double> pump = runtime_->webViews().secondsUntilNextPump();
         if (http.hasPending()) {
             http.waitForActivity(std::chrono::milliseconds(16));
+        } else if (pump && *pump > 0.0) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(*pump));
         }
         step();
     }

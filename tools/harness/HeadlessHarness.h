@@ -25,7 +25,8 @@ namespace kwibo::platform {
 // and seconds step exactly; touches, keys, typed text and window events are
 // injected; the last frame's pixels can be read and written to PNG. Tests,
 // the screenshot tools and the headless tour of the app stand on it; the
-// app itself never links it.
+// app itself never links it. On request it draws into a real window
+// instead (Options::window), still on virtual time.
 //
 // The runtime is the real one (HTTP client, store, sound, fonts), so code
 // that reaches Runtime::current() runs under the harness as in the app.
@@ -47,9 +48,13 @@ public:
         // Open the audio device (else every sound is silent, and no frame of
         // real time goes to opening and closing it).
         bool sound = false;
+        // A window on SDL's video driver instead of the headless surface
+        // (e.g. x11 under a virtual X server, where the web view embeds its
+        // pages). Time stays virtual; the pages load in real time.
+        bool window = false;
         // Everything else (HTTP, API URL, directories, launch arguments,
         // density). Its window, time, scale, start, store and sound fields
-        // come from the above: always headless, always on virtual time.
+        // come from the above: always on virtual time.
         RuntimeOptions runtime;
     };
 
@@ -72,9 +77,10 @@ public:
     // `seconds` of frames of `frameSeconds` each; a last shorter frame makes
     // the total exact.
     void advance(double seconds, double frameSeconds = kFrame);
-    // Frames of kFrame until `done`, waiting up to one frame of real time on
-    // the network between them while a request is pending. False when
-    // `timeout` (real time) passed first.
+    // Frames of kFrame until `done`, waiting up to one frame of real time
+    // between them while a request is pending or an embedded web page
+    // lives (it loads and draws in real time). False when `timeout` (real
+    // time) passed first.
     bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(5));
     std::uint64_t framesDrawn() const { return runtime_->framework().framesDrawn(); }
 

@@ -1,5 +1,5 @@
 // The embedded backend in a real SDL window on a virtual X server (see
-// run-under-xvfb.sh), with pages from loopback servers.
+// scripts/run-under-xvfb.sh), with pages from loopback servers.
 #include "platform/webview/EmbeddedWebView.h"
 #include "WebViewTestSupport.h"
 #include "platform/webview/WebView.h"
