@@ -332,6 +332,14 @@ void EmbeddedWebView::startLoad(const std::string& url)
     webkit_web_view_load_uri(native_->web, url.c_str());
 }
 
+void EmbeddedWebView::applyPageZoom(double zoom)
+{
+    // The whole page scales, text and layout alike, as on a phone.
+    if (native_->web != nullptr) {
+        webkit_web_view_set_zoom_level(native_->web, zoom);
+    }
+}
+
 void EmbeddedWebView::release()
 {
     native_->destroy();

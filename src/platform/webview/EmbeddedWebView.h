@@ -33,6 +33,7 @@ protected:
     void show(const WebViewport::Pixels& pixels) override;
     void move(const WebViewport::Pixels& pixels) override;
     void startLoad(const std::string& url) override;
+    void applyPageZoom(double zoom) override;
     void release() override;
 
 private:

@@ -4,6 +4,7 @@
 #include "platform/device/SystemBrowser.h"
 #include "platform/webview/WebViewErrorEvent.h"
 
+#include <cmath>
 #include <utility>
 
 namespace kwibo::platform {
@@ -34,6 +35,19 @@ void WebView::setViewport(const WebViewport& viewport)
     if (attached_ && moved) {
         move(viewport_.pixels());
     }
+}
+
+void WebView::setPageZoom(double zoom)
+{
+    if (!std::isfinite(zoom) || zoom <= 0.0) {
+        DebugConsole::line("WebView: page zoom refused: not finite or not above 0");
+        return;
+    }
+    if (disposed_ || zoom == pageZoom_) {
+        return;
+    }
+    pageZoom_ = zoom;
+    applyPageZoom(zoom);
 }
 
 void WebView::loadURL(const std::string& url)

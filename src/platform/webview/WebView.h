@@ -44,6 +44,12 @@ public:
     void setViewport(double x, double y, double width, double height) { setViewport({x, y, width, height}); }
     const WebViewport& viewport() const { return viewport_; }
 
+    // Screen pixels per CSS pixel, as a phone's web view follows the
+    // screen's density (1 until set). Not finite or not above 0: refused
+    // with a debug line, the zoom stays as it was.
+    void setPageZoom(double zoom);
+    double pageZoom() const { return pageZoom_; }
+
     // Starts loading an http or https address. Anything else (empty, another
     // scheme, spaces or control characters, user information) is refused:
     // an "error" follows on the next pump and nothing is loaded.
@@ -64,6 +70,8 @@ protected:
     virtual void show(const WebViewport::Pixels& pixels) = 0;
     virtual void move(const WebViewport::Pixels& pixels) = 0;
     virtual void startLoad(const std::string& url) = 0;
+    // Backends that draw no page ignore it.
+    virtual void applyPageZoom(double /*zoom*/) {}
     // Off the screen now; no callback of the engine reaches the view again.
     virtual void release() = 0;
 
@@ -85,6 +93,7 @@ private:
     void deliverPendingOutcome();
 
     WebViewport viewport_;
+    double pageZoom_ = 1.0;
     std::string url_;
     std::optional<Outcome> pending_;
     bool attached_ = false;

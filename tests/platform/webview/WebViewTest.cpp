@@ -63,6 +63,21 @@ TEST_F(RecordingViewTest, ShowsAtTheRoundedViewportOnlyWhileAttached)
     EXPECT_TRUE(view->shownPixels().empty()) << "a disposed view never shows again";
 }
 
+TEST_F(RecordingViewTest, TakesAPageZoomAboveZeroOnly)
+{
+    auto view = make();
+    EXPECT_DOUBLE_EQ(view->pageZoom(), 1.0);
+    view->setPageZoom(3.0);
+    EXPECT_DOUBLE_EQ(view->pageZoom(), 3.0);
+    DebugCapture capture;
+    for (double refused :
+         {0.0, -2.0, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+        view->setPageZoom(refused);
+        EXPECT_DOUBLE_EQ(view->pageZoom(), 3.0) << refused;
+    }
+    EXPECT_EQ(capture.lines().size(), 4u);
+}
+
 TEST_F(RecordingViewTest, ReportsEachLoadsOutcomeOnceAndOnlyFromThePump)
 {
     auto view = make();

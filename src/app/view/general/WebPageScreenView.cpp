@@ -1,5 +1,6 @@
 #include "app/view/general/WebPageScreenView.h"
 
+#include "app/model/constants/Constants.h"
 #include "app/view/utils/WebViewArea.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/webview/WebView.h"
@@ -22,6 +23,8 @@ void WebPageScreenView::onInitCompleteHook()
     _webView = platform::Runtime::current().webViews().createView();
     _webView->attach();
     _webView->setViewport(WebViewArea::underNavBar());
+    // The page's CSS pixel is the stage's point, as the app's own texts are.
+    _webView->setPageZoom(Constants::stageScaleFactor());
     _webView->addEventListener(platform::WebView::COMPLETE, [this](platform::Event&) { hideLoader(); });
     _webView->addEventListener(platform::WebView::ERROR, [](platform::Event&) {});
     ScreenView::onInitCompleteHook();

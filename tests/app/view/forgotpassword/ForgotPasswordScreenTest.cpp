@@ -79,6 +79,7 @@ TEST(ForgotPasswordScreenTest, ThePageLiesUnderTheBarOnTheWholeWidth)
         EXPECT_TRUE(web->isAttached());
         EXPECT_EQ(web->viewport(), c.viewport);
         EXPECT_EQ(web->shownPixels(), c.pixels) << "on screen before the slide has even begun";
+        EXPECT_DOUBLE_EQ(web->pageZoom(), c.stageScale) << "a CSS pixel is a stage point";
         EXPECT_TRUE(screen.view()->isLoaderShowing());
     }
 }
