@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/controls/Control.h"
+#include "platform/debug/InstanceCounter.h"
 
 namespace kwibo::platform {
 
@@ -10,6 +11,9 @@ class Screen : public Control {
 public:
     Screen();
     ~Screen() override;
+
+private:
+    [[no_unique_address]] InstanceCounter<Screen> counted_;
 };
 
 } // namespace kwibo::platform

@@ -408,6 +408,9 @@ void DisplayFramework::render()
     const Rectangle& vp = stage_->viewport();
     {
         RenderSupport support(*context_, stage_->contentScaleFactor(), Point{vp.x, vp.y});
+        if (quadRecorder_) {
+            support.setRecorder(quadRecorder_);
+        }
         stage_->renderFrame(support);
     }
     native_.render(*context_);

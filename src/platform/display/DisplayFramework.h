@@ -4,6 +4,7 @@
 #include "platform/display/NativeDisplayLayer.h"
 #include "platform/display/Rectangle.h"
 #include "platform/display/RenderContext.h"
+#include "platform/display/RenderSupport.h"
 #include "platform/display/Stage.h"
 #include "platform/signals/Signal.h"
 #include "platform/signals/Trackable.h"
@@ -106,6 +107,9 @@ public:
     // Draws a frame now, changed or not.
     void render();
     std::uint64_t framesDrawn() const { return framesDrawn_; }
+    // Sees every quad of the stage's frames as it is sent (the frame
+    // benchmark replays them with plain SDL calls); empty for none.
+    void setQuadRecorder(RenderSupport::QuadRecorder recorder) { quadRecorder_ = std::move(recorder); }
     // Whether the next render step has anything to do.
     bool needsFrame() const;
 
@@ -175,6 +179,7 @@ private:
     bool running_ = false;
     bool mouseDown_ = false;
     std::uint64_t framesDrawn_ = 0;
+    RenderSupport::QuadRecorder quadRecorder_;
     FrameLoop* loop_ = nullptr;
     std::vector<ScopedConnection> loopConnections_;
     std::unordered_map<SDL_FingerID, int> fingers_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/debug/InstanceCounter.h"
 #include "platform/display/Matrix.h"
 #include "platform/display/Point.h"
 #include "platform/display/Rectangle.h"
@@ -146,6 +147,7 @@ private:
     DisplayObjectContainer* parent_ = nullptr;
     Stage* stage_ = nullptr;
     std::unique_ptr<FragmentFilter> filter_;
+    [[no_unique_address]] InstanceCounter<DisplayObject> counted_;
 };
 
 } // namespace kwibo::platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/debug/InstanceCounter.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -45,6 +47,7 @@ private:
     bool disposed_ = false;
     RenderContext* context_ = nullptr;
     SDL_Texture* handle_ = nullptr;
+    [[no_unique_address]] InstanceCounter<TextureSource> counted_;
 };
 
 } // namespace kwibo::platform

@@ -35,11 +35,18 @@ bool looksLikeWav(const std::vector<std::uint8_t>& b)
 
 } // namespace
 
-SoundPlayer::SoundPlayer(const std::string& audioDriver)
+SoundPlayer::SoundPlayer(const std::string& audioDriver) : audioDriver_(audioDriver) {}
+
+bool SoundPlayer::openDevice()
 {
+    if (tried_) {
+        return device_;
+    }
+    tried_ = true;
+    const std::string& audioDriver = audioDriver_;
     if (gDeviceTaken) {
         DebugConsole::line("SoundPlayer: the audio device is in use by another player; this one is silent");
-        return;
+        return false;
     }
     if (!audioDriver.empty()) {
         // Through the hint, so that the mixer sees the subsystem as ours; an
@@ -52,11 +59,11 @@ SoundPlayer::SoundPlayer(const std::string& audioDriver)
     }
     if (!subsystem_) {
         DebugConsole::line(std::string("SoundPlayer: no audio (") + SDL_GetError() + "); sounds are silent");
-        return;
+        return false;
     }
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         DebugConsole::line(std::string("SoundPlayer: no audio device (") + Mix_GetError() + "); sounds are silent");
-        return;
+        return false;
     }
     device_ = true;
     gDeviceTaken = true;
@@ -65,6 +72,7 @@ SoundPlayer::SoundPlayer(const std::string& audioDriver)
     }
     channels_ = Mix_AllocateChannels(kInitialChannels);
     Mix_ChannelFinished(onChannelFinished);
+    return true;
 }
 
 std::unique_ptr<SoundPlayer> SoundPlayer::silent()
@@ -102,7 +110,7 @@ std::shared_ptr<Sound> SoundPlayer::load(const std::filesystem::path& path, std:
         error = "SoundPlayer: not a WAV file: " + path.string();
         return nullptr;
     }
-    if (!device_) {
+    if (!openDevice()) {
         return std::make_shared<Sound>(nullptr, this, lifetimeToken(), name);
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.value().data(), static_cast<int>(bytes.value().size()));

@@ -15,9 +15,12 @@ namespace kwibo::platform {
 class FrameClock;
 class Sound;
 
-// The app's audio output (SDL_mixer). Opens the audio device when made; when
-// there is none the app stays silent (one debug line) and sounds still load
-// as silent ones. The samples of a playing sound stay alive until the mixer
+// The app's audio output (SDL_mixer). The audio device opens with the first
+// sound loaded, not when the player is made: opening it starts the audio
+// thread (and closing it joins that thread), which a start-up that plays
+// nothing should not pay for. Loading, not playing, opens it, so that the
+// first play is not late. When there is no device the app stays silent (one
+// debug line) and sounds still load as silent ones. The samples of a playing sound stay alive until the mixer
 // reports the end of the play; that report comes on the audio thread, so it
 // only raises a flag that poll() (each frame once attached) acts on.
 // One player holds the device at a time; a second one is silent.
@@ -26,6 +29,7 @@ public:
     static constexpr int kMaxChannels = 64;
 
     // `audioDriver` names an SDL audio driver; empty lets SDL choose.
+    // Nothing is opened yet.
     explicit SoundPlayer(const std::string& audioDriver = {});
     // A player that never opens the device: every sound is silent.
     static std::unique_ptr<SoundPlayer> silent();
@@ -33,6 +37,11 @@ public:
     SoundPlayer& operator=(const SoundPlayer&) = delete;
     ~SoundPlayer() override;
 
+    // Opens the audio device unless done already; false (with one debug
+    // line, on the first try only) when there is none, or for a silent
+    // player. load() calls it.
+    bool openDevice();
+    // Whether the device is open (false before the first load).
     bool hasDevice() const { return device_; }
 
     // A WAV file; null with `error` set when it cannot be read.
@@ -49,10 +58,13 @@ public:
 
 private:
     struct Silent {};
-    explicit SoundPlayer(Silent) {}
+    explicit SoundPlayer(Silent) : tried_(true) {}
     friend class Sound;
     bool play(const std::shared_ptr<Mix_Chunk>& chunk);
 
+    std::string audioDriver_;
+    // The device was asked for (once: a failed open is not retried).
+    bool tried_ = false;
     bool device_ = false;
     bool subsystem_ = false;
     int channels_ = 0;

@@ -57,6 +57,7 @@ void ParticleSystem::start()
         return;
     }
     emitting_ = true;
+    listen();
 }
 
 void ParticleSystem::stop()
@@ -145,15 +146,30 @@ void ParticleSystem::advanceTime(double seconds)
     if (hadParticles || !particles_.empty()) {
         setRequiresRedraw();
     }
+    if (!emitting_ && particles_.empty()) {
+        // Spent: back on the clock with the next start().
+        frame_.disconnect();
+    }
 }
 
 void ParticleSystem::attach(FrameClock& clock)
 {
     frame_.disconnect();
-    if (isDisposed()) {
-        return;
+    clock_ = isDisposed() ? nullptr : &clock;
+    listen();
+}
+
+void ParticleSystem::detach()
+{
+    frame_.disconnect();
+    clock_ = nullptr;
+}
+
+void ParticleSystem::listen()
+{
+    if (clock_ != nullptr && !frame_.connected() && (emitting_ || !particles_.empty())) {
+        frame_ = clock_->onFrame().add(*this, [this](double seconds) { advanceTime(seconds); });
     }
-    frame_ = clock.onFrame().add(*this, [this](double seconds) { advanceTime(seconds); });
 }
 
 void ParticleSystem::render(RenderSupport& support)
@@ -195,6 +211,7 @@ Rectangle ParticleSystem::localBounds() const
 void ParticleSystem::dispose()
 {
     frame_.disconnect();
+    clock_ = nullptr;
     emitting_ = false;
     particles_.clear();
     texture_.reset();

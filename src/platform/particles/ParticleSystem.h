@@ -21,6 +21,8 @@ class FrameClock;
 // emits until stop(); after stop() the particles alive finish their lives.
 // Time moves only through advanceTime (attach() hooks it to a frame clock);
 // the random numbers come from a seeded generator, so a run repeats exactly.
+// An attached system listens to its clock only while it emits or has
+// particles alive: a spent one lets an idle loop sleep.
 class ParticleSystem : public DisplayObject {
 public:
     ParticleSystem(ParticleConfig config, TexturePtr texture, std::uint32_t seed = std::random_device{}());
@@ -39,10 +41,14 @@ public:
     // Ages and moves the particles, drops those at the end of their lives,
     // then makes the ones due in this time. Negative or not finite: ignored.
     void advanceTime(double seconds);
-    // advanceTime on every frame of `clock` until detach() or dispose().
+    // advanceTime on every frame of `clock` that has particles to move or
+    // make, until detach() or dispose(). The clock must outlive the
+    // attachment.
     void attach(FrameClock& clock);
-    void detach() { frame_.disconnect(); }
-    bool attached() const { return frame_.connected(); }
+    void detach();
+    bool attached() const { return clock_ != nullptr; }
+    // Whether it is on the clock's frames now (attached and with work).
+    bool listening() const { return frame_.connected(); }
 
     int numParticles() const { return static_cast<int>(particles_.size()); }
     std::span<const Particle> particles() const { return particles_; }
@@ -55,6 +61,8 @@ protected:
 
 private:
     void spawn(double age);
+    // On the clock's frames when attached and there is work.
+    void listen();
     double vary(double value, double variance);
 
     ParticleConfig config_;
@@ -65,6 +73,7 @@ private:
     float emitterY_ = 0.0f;
     bool emitting_ = false;
     double emissionDebt_ = 0.0; // seconds since the last particle was due
+    FrameClock* clock_ = nullptr;
     Connection frame_;
 };
 

@@ -25,6 +25,10 @@
 
 #include <SDL.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -104,6 +108,14 @@ Stage& Runtime::stage()
 
 bool Runtime::start(std::string& error)
 {
+#ifdef __GLIBC__
+    // Images (a screen's pictures, their uploaded copies) each in a mapping
+    // of their own, given back to the system when the screen goes. glibc
+    // otherwise raises its mapping threshold with the first large block
+    // freed, and the images after it land on the heap, where what a closed
+    // screen frees stays resident for good.
+    mallopt(M_MMAP_THRESHOLD, kLargeAllocationBytes);
+#endif
     stageScale_ = positiveOr1(options_.stageScale);
     assetScale_ = positiveOr1(options_.assetScale);
 

@@ -57,6 +57,8 @@ public:
     // pending: one frame.
     static constexpr double kNetworkWaitSeconds = 1.0 / 60.0;
     static constexpr double kFrame = 1.0 / 60.0;
+    // Allocations from this size up get a mapping of their own (glibc).
+    static constexpr int kLargeAllocationBytes = 1 << 20;
 
     // A runtime, or why none could be built (the display could not start,
     // or another runtime exists). Never a half-built one.

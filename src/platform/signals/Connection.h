@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/debug/InstanceCounter.h"
+
 #include <memory>
 #include <utility>
 
@@ -9,6 +11,7 @@ namespace kwibo::platform {
 // connections point at it, so either side may go away first.
 struct ConnectionState {
     bool active = true;
+    [[no_unique_address]] InstanceCounter<ConnectionState> counted;
 };
 
 // A handle on one registered listener. Copies refer to the same listener.

@@ -2,9 +2,8 @@
 
 #include "platform/debug/DebugConsole.h"
 #include "platform/webview/BrowserWebView.h"
-#include "platform/webview/EmbeddedWebView.h"
 #include "platform/webview/RecordingWebView.h"
-#include "platform/webview/WebKitEngine.h"
+#include "platform/webview/WebKitBackend.h"
 
 #include <algorithm>
 #include <cstring>
@@ -112,17 +111,17 @@ std::shared_ptr<WebView> WebViewHost::createView()
 std::shared_ptr<WebView> WebViewHost::createEmbedded()
 {
     if (engine_ == nullptr) {
-        engine_ = WebKitEngine::start(displayName_, parentWindow_);
+        engine_ = WebKitBackend::start(displayName_, parentWindow_);
         if (engine_ == nullptr) {
             DebugConsole::line("WebView: pages open in the desktop's browser instead");
             backend_ = Backend::Browser;
             return nullptr;
         }
         for (const auto& [caFile, host] : authorities_) {
-            engine_->addAuthority({caFile, host});
+            engine_->addAuthority(caFile, host);
         }
     }
-    return std::make_shared<EmbeddedWebView>(engine_, [this] { ++pendingBackPresses_; });
+    return engine_->createView([this] { ++pendingBackPresses_; });
 }
 
 void WebViewHost::pump()
@@ -199,7 +198,7 @@ bool WebViewHost::trustAuthorityForHost(const std::string& caFile, const std::st
     }
     authorities_.emplace_back(caFile, host);
     if (engine_ != nullptr) {
-        return engine_->addAuthority({caFile, host});
+        return engine_->addAuthority(caFile, host);
     }
     return true;
 }

@@ -13,7 +13,7 @@ struct SDL_Window;
 
 namespace kwibo::platform {
 
-class WebKitEngine;
+class WebKitBackend;
 class WebView;
 
 // Makes the app's web views and drives them from the frame loop; one per
@@ -22,8 +22,9 @@ class WebView;
 // backPressed() to the stage's back key.
 //
 // The backend is chosen from the window (chooseBackend):
-//   Embedded  - an X11 window: WebKitGTK pages inside it (GTK starts with
-//               the first view; if it cannot, the host turns to Browser);
+//   Embedded  - an X11 window: WebKitGTK pages inside it (its library is
+//               loaded and GTK started with the first view; if either
+//               cannot be, the host turns to Browser);
 //   Recording - no window, or SDL's dummy or offscreen driver: nothing is
 //               shown or fetched, tests end the loads (RecordingWebView);
 //   Browser   - a window without X11 (e.g. Wayland alone): each page opens
@@ -88,7 +89,7 @@ private:
     Backend backend_;
     std::string displayName_;
     unsigned long parentWindow_ = 0;
-    std::shared_ptr<WebKitEngine> engine_;
+    std::shared_ptr<WebKitBackend> engine_;
     // (CA file, host) pairs, handed to the engine when it starts.
     std::vector<std::pair<std::string, std::string>> authorities_;
     std::vector<Entry> views_;

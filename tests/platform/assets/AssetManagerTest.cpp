@@ -232,7 +232,7 @@ TEST_F(AssetManagerTest, EmptyQueueReportsOneOnTheNextFrameAndLoadsRunInTurn)
 TEST_F(AssetManagerTest, PurgeFreesEverythingButPlayingSoundsGoOn)
 {
     SoundPlayer player("dummy");
-    ASSERT_TRUE(player.hasDevice());
+    ASSERT_TRUE(player.openDevice());
     player.attach(clock_);
     AssetManager manager(1.5f, clock_, &player);
     manager.enqueueFolder(AssetManager::scaledFolder("meter"));

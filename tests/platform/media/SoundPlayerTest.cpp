@@ -74,10 +74,37 @@ protected:
     std::filesystem::path dir_;
 };
 
+// Opening the device starts the audio thread: a player made at start-up
+// that loads nothing leaves the audio subsystem alone, and the first sound
+// loaded opens it, before anything plays.
+TEST_F(SoundPlayerTest, DeviceOpensWithTheFirstSoundLoaded)
+{
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "nothing else holds the audio subsystem";
+    DebugCapture capture;
+    SoundPlayer player("dummy");
+    FrameClock clock;
+    player.attach(clock);
+    clock.advanceTime(1.0 / 60.0);
+    EXPECT_FALSE(player.hasDevice());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    std::string error;
+    EXPECT_EQ(player.load(dir_ / "broken.wav", error), nullptr);
+    EXPECT_FALSE(player.hasDevice()) << "a file that is no sound opens nothing";
+
+    auto sound = player.load(dir_ / "build.wav", error);
+    ASSERT_NE(sound, nullptr) << error;
+    EXPECT_TRUE(player.hasDevice());
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_FALSE(sound->silent());
+    EXPECT_TRUE(sound->play());
+    EXPECT_TRUE(player.openDevice()) << "opened once, then kept";
+    EXPECT_TRUE(capture.lines().empty());
+}
+
 TEST_F(SoundPlayerTest, PlaysOverlappingAndOutlivesItsHandle)
 {
     SoundPlayer player("dummy");
-    ASSERT_TRUE(player.hasDevice()) << "the dummy audio driver opens a device";
+    ASSERT_TRUE(player.openDevice()) << "the dummy audio driver opens a device";
     FrameClock clock;
     player.attach(clock);
     std::string error;
@@ -109,7 +136,7 @@ TEST_F(SoundPlayerTest, PlaysOverlappingAndOutlivesItsHandle)
 TEST_F(SoundPlayerTest, ManyPlaysGrowTheChannels)
 {
     SoundPlayer player("dummy");
-    ASSERT_TRUE(player.hasDevice());
+    ASSERT_TRUE(player.openDevice());
     std::string error;
     auto sound = player.load(dir_ / "build.wav", error);
     ASSERT_NE(sound, nullptr) << error;
@@ -129,7 +156,7 @@ TEST_F(SoundPlayerTest, BadFilesAreErrors)
         SCOPED_TRACE(withDevice ? "device" : "no device");
         DebugCapture capture;
         SoundPlayer player(withDevice ? "dummy" : "no-such-driver");
-        ASSERT_EQ(player.hasDevice(), withDevice);
+        ASSERT_EQ(player.openDevice(), withDevice);
         for (const char* file : {"broken.wav", "missing.wav"}) {
             std::string error;
             EXPECT_EQ(player.load(dir_ / file, error), nullptr) << file;
@@ -142,12 +169,15 @@ TEST_F(SoundPlayerTest, NoDeviceIsSilenceWithOneDebugLine)
 {
     DebugCapture capture;
     SoundPlayer player("no-such-driver");
-    EXPECT_FALSE(player.hasDevice());
-    ASSERT_EQ(capture.lines().size(), 1u);
-    EXPECT_TRUE(capture.contains("silent"));
+    EXPECT_TRUE(capture.lines().empty()) << "nothing tried before a sound is loaded";
     std::string error;
     auto sound = player.load(dir_ / "build.wav", error);
     ASSERT_NE(sound, nullptr) << error;
+    EXPECT_FALSE(player.hasDevice());
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_TRUE(capture.contains("silent"));
+    EXPECT_NE(player.load(dir_ / "build.wav", error), nullptr) << "a second load is silent too, not retried";
+    EXPECT_FALSE(player.openDevice());
     EXPECT_TRUE(sound->silent());
     EXPECT_FALSE(sound->play());
     EXPECT_EQ(sound->numPlays(), 0);
@@ -165,8 +195,9 @@ TEST_F(SoundPlayerTest, SilentPlayerLeavesTheDeviceToAnotherOne)
     ASSERT_NE(sound, nullptr) << error;
     EXPECT_TRUE(sound->silent());
     EXPECT_FALSE(sound->play());
+    EXPECT_FALSE(silent->openDevice());
     SoundPlayer real("dummy");
-    EXPECT_TRUE(real.hasDevice());
+    EXPECT_TRUE(real.openDevice());
 }
 
 TEST_F(SoundPlayerTest, SoundOutlivingItsPlayerDoesNothing)
@@ -185,10 +216,11 @@ TEST_F(SoundPlayerTest, SoundOutlivingItsPlayerDoesNothing)
 TEST_F(SoundPlayerTest, SecondPlayerIsSilent)
 {
     SoundPlayer first("dummy");
+    ASSERT_TRUE(first.openDevice());
     DebugCapture capture;
     SoundPlayer second("dummy");
+    EXPECT_FALSE(second.openDevice());
     EXPECT_TRUE(first.hasDevice());
-    EXPECT_FALSE(second.hasDevice());
     EXPECT_TRUE(capture.contains("in use"));
 }
 

@@ -162,6 +162,42 @@ TEST(ParticleSystemTest, RunsOnTheFrameClockUntilDisposed)
     EXPECT_FALSE(clock.hasFrameListeners());
 }
 
+// A spent system on a screen that stays (the meter's stars under the
+// screens pushed over it) must not keep the loop awake.
+TEST(ParticleSystemTest, ListensToTheClockOnlyWhileItHasWork)
+{
+    FrameClock clock;
+    ParticleSystem system(steadyConfig(), Texture::fromColor(2, 2, 0xFFFFFFFF), 1);
+    system.attach(clock);
+    EXPECT_TRUE(system.attached());
+    EXPECT_FALSE(clock.hasFrameListeners()) << "nothing to do before start()";
+    system.start();
+    EXPECT_TRUE(clock.hasFrameListeners());
+    for (int i = 0; i < 30; ++i) {
+        clock.advanceTime(kFrame);
+    }
+    ASSERT_GT(system.numParticles(), 0);
+    system.stop();
+    clock.advanceTime(kFrame);
+    EXPECT_TRUE(system.listening()) << "the particles in the air finish their lives";
+    for (int i = 0; i < 600 && system.numParticles() > 0; ++i) {
+        clock.advanceTime(kFrame);
+    }
+    EXPECT_EQ(system.numParticles(), 0);
+    EXPECT_FALSE(clock.hasFrameListeners());
+    EXPECT_TRUE(system.attached());
+
+    // Started again: back on the same clock.
+    system.start();
+    for (int i = 0; i < 30; ++i) {
+        clock.advanceTime(kFrame);
+    }
+    EXPECT_GT(system.numParticles(), 0);
+    system.detach();
+    EXPECT_FALSE(clock.hasFrameListeners());
+    EXPECT_FALSE(system.attached());
+}
+
 TEST(ParticleSystemTest, DrawsInItsParentsTransform)
 {
     HeadlessHarness::Options options;

@@ -7,6 +7,8 @@
 #include <vector>
 
 using kwibo::platform::Connection;
+using kwibo::platform::ConnectionState;
+using kwibo::platform::InstanceCounter;
 using kwibo::platform::ScopedConnection;
 using kwibo::platform::Signal;
 using kwibo::platform::Trackable;
@@ -165,4 +167,29 @@ TEST(Signal, ListenerMayDestroyTheSignal)
     EXPECT_EQ(s, nullptr);
     EXPECT_EQ(after, 0);
     EXPECT_FALSE(c.connected());
+}
+
+// The leak benchmarks count listeners alive: one per registration, until
+// the signal lets it go.
+TEST(Signal, LiveListenersAreCounted)
+{
+    using Counted = InstanceCounter<ConnectionState>;
+    const std::int64_t before = Counted::live();
+    {
+        Signal<int> signal;
+        Connection a = signal.add([](int) {});
+        ScopedConnection b = signal.add([](int) {});
+        EXPECT_EQ(Counted::live(), before + 2);
+        a.disconnect();
+        signal.dispatch(1);
+        b.disconnect();
+        EXPECT_GE(Counted::live(), before);
+    }
+    EXPECT_EQ(Counted::live(), before) << "the signal gone, nothing of its listeners stays";
+    {
+        const ConnectionState state;
+        const ConnectionState copy = state;
+        EXPECT_EQ(Counted::live(), before + 2) << "a copy counts as one more";
+    }
+    EXPECT_EQ(Counted::live(), before);
 }

@@ -1,6 +1,6 @@
 // The embedded backend in a real SDL window on a virtual X server (see
 // scripts/run-under-xvfb.sh), with pages from loopback servers.
-#include "platform/webview/EmbeddedWebView.h"
+#include "platform/webview/webkit/EmbeddedWebView.h"
 #include "WebViewTestSupport.h"
 #include "platform/webview/WebView.h"
 #include "platform/webview/WebViewHost.h"

@@ -1,16 +1,17 @@
 #include "platform/webview/WebViewHost.h"
 
 #include "WebViewTestSupport.h"
+#include "loopback/TempDirectory.h"
+#include "loopback/TestCertificates.h"
 #include "platform/debug/DebugCapture.h"
 #include "platform/webview/RecordingWebView.h"
 #include "platform/webview/WebView.h"
 #include "support/FakeBrowser.h"
-#include "loopback/TempDirectory.h"
-#include "loopback/TestCertificates.h"
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <fstream>
 #include <memory>
@@ -104,4 +105,15 @@ TEST(WebViewTrustTest, AcceptsOnlyACertificateFileForANamedHost)
     EXPECT_FALSE(host.trustAuthorityForHost(notPem, "127.0.0.1"));
     EXPECT_FALSE(host.trustAuthorityForHost((dir.path() / "missing.pem").string(), "127.0.0.1"));
     EXPECT_EQ(capture.lines().size(), 3u);
+}
+
+// The engine's library is loaded only for the first embedded page, and takes
+// the web view's base, the debug console and the events from the program:
+// a program that links the web view (and links nothing of WebKit) must be
+// able to load it, or embedded pages would quietly turn into the browser.
+TEST(WebViewBackendTest, TheEngineLibraryLoadsIntoAProgramWithTheWebView)
+{
+    void* library = dlopen(KWIBO_WEBKIT_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    EXPECT_NE(dlsym(library, "kwibo_webkit_backend_start"), nullptr);
 }

@@ -173,6 +173,7 @@ TEST_F(MeterTest, TheNeedleFiresFromItsRestToTheStopOfTheScoreWithTheStarsInside
     EXPECT_EQ(stars->numParticles(), 0);
     EXPECT_EQ(meter_->stars(), stars);
     EXPECT_TRUE(stars->attached());
+    EXPECT_FALSE(stars->listening()) << "spent stars leave the idle loop asleep";
 }
 
 TEST_F(MeterTest, TheScoreIsHeldWithinZeroToThreeForTheStopAndTheSound)

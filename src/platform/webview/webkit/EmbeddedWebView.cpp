@@ -1,7 +1,7 @@
-#include "platform/webview/EmbeddedWebView.h"
+#include "platform/webview/webkit/EmbeddedWebView.h"
 
 #include "platform/debug/DebugConsole.h"
-#include "platform/webview/WebKitEngine.h"
+#include "platform/webview/webkit/WebKitEngine.h"
 
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>

@@ -1,4 +1,4 @@
-#include "platform/webview/WebKitEngine.h"
+#include "platform/webview/webkit/WebKitEngine.h"
 
 #include "platform/debug/DebugConsole.h"
 
