@@ -72,7 +72,9 @@ function(kwibo_test name)
     message(FATAL_ERROR "kwibo_test(${name}): no test sources in ${CMAKE_CURRENT_SOURCE_DIR}")
   endif()
   add_executable(test_${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/TestEnvironment.cpp)
-  target_link_libraries(test_${name} PRIVATE ${T_LINK} kwibo_options GTest::gtest GTest::gmock GTest::gtest_main)
+  # SDL_image makes and reads the tests' image fixtures; the app never links it.
+  target_link_libraries(test_${name} PRIVATE ${T_LINK} kwibo_options GTest::gtest GTest::gmock GTest::gtest_main
+                                              PkgConfig::SDL2_IMAGE)
   target_compile_definitions(test_${name} PRIVATE KWIBO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                                   KWIBO_BINARY_DIR="${PROJECT_BINARY_DIR}")
   if(T_WRAPPER)

@@ -1,8 +1,11 @@
 #include "harness/HeadlessHarness.h"
 
+#include "platform/debug/DebugConsole.h"
 #include "platform/display/EventType.h"
 #include "platform/display/TextInputEvent.h"
+#include "platform/files/FileSystem.h"
 #include "platform/http/HttpClient.h"
+#include "platform/media/PngEncodeJob.h"
 #include "platform/webview/WebViewHost.h"
 
 #include <algorithm>
@@ -210,6 +213,28 @@ DisplayObject* HeadlessHarness::find(std::string_view name)
 std::uint32_t HeadlessHarness::pixel(int x, int y) const
 {
     return runtime_->framework().readPixels().getPixel32(x, y);
+}
+
+bool HeadlessHarness::savePng(const std::string& path) const
+{
+    const Bitmap frame = lastFrame();
+    if (frame.width() <= 0 || frame.height() <= 0) {
+        DebugConsole::line("HeadlessHarness: nothing to save to " + path);
+        return false;
+    }
+    // The whole image in one slice: nobody waits on these frames.
+    PngEncodeJob job(frame, 6);
+    while (!job.encodeSlice([] { return 0.0; }, 0.0, 1.0)) {
+    }
+    if (!job.error().empty()) {
+        DebugConsole::line("HeadlessHarness: cannot encode " + path + ": " + job.error());
+        return false;
+    }
+    if (const auto written = FileSystem::writeBytes(path, job.bytes()); !written) {
+        DebugConsole::line("HeadlessHarness: cannot write " + path);
+        return false;
+    }
+    return true;
 }
 
 } // namespace kwibo::platform

@@ -133,7 +133,9 @@ public:
     // ARGB of one pixel of the last frame drawn.
     std::uint32_t pixel(int x, int y) const;
     Bitmap lastFrame() const { return runtime_->framework().readPixels(); }
-    bool savePng(const std::string& path) const { return runtime_->framework().savePng(path); }
+    // The last frame as a PNG file, written with the app's own encoder; false
+    // (with a debug line) when nothing was drawn or the file cannot be written.
+    bool savePng(const std::string& path) const;
 
     static constexpr double kFrame = Runtime::kFrame;
 

@@ -8,8 +8,6 @@
 #include "platform/time/DeferredDestruction.h"
 #include "platform/time/FrameLoop.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -431,21 +429,6 @@ Bitmap DisplayFramework::readPixels() const
         return {};
     }
     return Bitmap::fromPixels(options_.width, options_.height, std::move(px), false);
-}
-
-bool DisplayFramework::savePng(const std::string& path) const
-{
-    const Bitmap frame = readPixels();
-    const std::unique_ptr<SDL_Surface, SurfaceDeleter> s(frame.toSurface());
-    if (!s) {
-        DebugConsole::line("DisplayFramework: nothing to save to " + path);
-        return false;
-    }
-    const bool saved = IMG_SavePNG(s.get(), path.c_str()) == 0;
-    if (!saved) {
-        DebugConsole::line("DisplayFramework: cannot write " + path + ": " + IMG_GetError());
-    }
-    return saved;
 }
 
 int DisplayFramework::run(FrameLoop& loop, const IdleWait& idleWait)

@@ -119,7 +119,6 @@ public:
 
     // The pixels of the last frame (headless: exact; window: as read back).
     Bitmap readPixels() const;
-    bool savePng(const std::string& path) const;
 
     // Waits up to `seconds` (infinity: until input) for work other than
     // SDL's events, such as network replies; false leaves the wait to SDL.
