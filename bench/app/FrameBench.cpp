@@ -218,31 +218,17 @@ int main(int argc, char** argv)
 {
     int width = 640;
     int height = 1136;
-    if (argc > 1 && std::sscanf(argv[1], "%dx%d", &width, &height) != 2) {
+    if (argc > 3 || (argc > 1 && !bench::TourSteps::readSize("frame bench", argv[1], width, height))) {
         std::fprintf(stderr, "usage: kwibo_frame_bench [WIDTHxHEIGHT [FRAMES]]\n");
         return 2;
     }
     const int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 40;
-    std::vector<std::string> errors;
-    bench::TourSteps::collectErrors(errors);
     FrameBench bench(frames);
-    int status = 0;
-    try {
-        tour::AppTour* running = nullptr;
-        tour::AppTour tour(width, height, [&](const std::string& step) {
+    const int status =
+        bench::TourSteps::walk("frame bench", width, height, [&](auto& harness, const std::string& step) {
             if (const auto* screen = bench::TourSteps::find(step)) {
-                bench.measure(running->harness(), *screen);
+                bench.measure(harness, *screen);
             }
         });
-        running = &tour;
-        tour.run();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "frame bench: the tour failed: %s\n", e.what());
-        status = 1;
-    }
-    bench::TourSteps::restoreConsole();
-    for (const auto& line : errors) {
-        std::fprintf(stderr, "frame bench: error line: %s\n", line.c_str());
-    }
     return bench.report(width, height) | status;
 }

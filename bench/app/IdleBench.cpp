@@ -138,32 +138,17 @@ int main(int argc, char** argv)
 {
     int width = 640;
     int height = 1136;
-    if (argc > 1 && std::sscanf(argv[1], "%dx%d", &width, &height) != 2) {
+    if (argc > 2 || (argc > 1 && !bench::TourSteps::readSize("idle bench", argv[1], width, height))) {
         std::fprintf(stderr, "usage: kwibo_idle_bench [WIDTHxHEIGHT]\n");
         return 2;
     }
-    std::vector<std::string> errors;
-    bench::TourSteps::collectErrors(errors);
     IdleBench bench;
-    int status = 0;
-    try {
-        tour::AppTour* running = nullptr;
-        tour::AppTour tour(width, height, [&](const std::string& step) {
-            const auto* screen = bench::TourSteps::find(step);
-            if (screen && screen->idle) {
-                bench.measure(running->harness(), *screen);
-            }
-        });
-        running = &tour;
-        tour.run();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "idle bench: the tour failed: %s\n", e.what());
-        status = 1;
-    }
-    bench::TourSteps::restoreConsole();
-    for (const auto& line : errors) {
-        std::fprintf(stderr, "idle bench: error line: %s\n", line.c_str());
-    }
+    const int status = bench::TourSteps::walk("idle bench", width, height, [&](auto& harness, const std::string& step) {
+        const auto* screen = bench::TourSteps::find(step);
+        if (screen && screen->idle) {
+            bench.measure(harness, *screen);
+        }
+    });
     bench.report();
     return status;
 }

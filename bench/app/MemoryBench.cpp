@@ -94,7 +94,7 @@ int main(int argc, char** argv)
     const int tours = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;
     int width = 640;
     int height = 1136;
-    if (argc > 2 && std::sscanf(argv[2], "%dx%d", &width, &height) != 2) {
+    if (argc > 3 || (argc > 2 && !bench::TourSteps::readSize("memory bench", argv[2], width, height))) {
         std::fprintf(stderr, "usage: kwibo_memory_bench [TOURS [WIDTHxHEIGHT]]\n");
         return 2;
     }

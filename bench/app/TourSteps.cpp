@@ -1,10 +1,13 @@
 #include "TourSteps.h"
 
+#include "app/StartOptions.h"
 #include "harness/HeadlessHarness.h"
 #include "platform/debug/DebugConsole.h"
 #include "tour/AppTour.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <exception>
 
 namespace kwibo::bench {
 
@@ -71,6 +74,41 @@ void TourSteps::collectErrors(std::vector<std::string>& errors)
 void TourSteps::restoreConsole()
 {
     platform::DebugConsole::setSink({});
+}
+
+bool TourSteps::readSize(const char* bench, const char* text, int& width, int& height)
+{
+    const StartOptions options = StartOptions::parse(std::vector<std::string>{"kwibo", "--size", text});
+    if (options.exitCode) {
+        // The reason alone; the caller prints its own usage.
+        const std::string reason = options.message.substr(0, options.message.find('\n'));
+        std::fprintf(stderr, "%s: %s\n", bench, reason.c_str());
+        return false;
+    }
+    width = options.width;
+    height = options.height;
+    return true;
+}
+
+int TourSteps::walk(const char* bench, int width, int height, const StepHook& onStep)
+{
+    std::vector<std::string> errors;
+    collectErrors(errors);
+    int status = 0;
+    try {
+        tour::AppTour* running = nullptr;
+        tour::AppTour tour(width, height, [&](const std::string& step) { onStep(running->harness(), step); });
+        running = &tour;
+        tour.run();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: the tour failed: %s\n", bench, e.what());
+        status = 1;
+    }
+    restoreConsole();
+    for (const auto& line : errors) {
+        std::fprintf(stderr, "%s: error line: %s\n", bench, line.c_str());
+    }
+    return status;
 }
 
 } // namespace kwibo::bench

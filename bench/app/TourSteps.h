@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,16 @@ public:
     // otherwise (a benchmark's output is its figures).
     static void collectErrors(std::vector<std::string>& errors);
     static void restoreConsole();
+
+    // WIDTHxHEIGHT by the app's own --size rule; false, with the reason on
+    // standard error under the bench's name, otherwise.
+    static bool readSize(const char* bench, const char* text, int& width, int& height);
+
+    using StepHook = std::function<void(platform::HeadlessHarness& harness, const std::string& step)>;
+    // One tour of the real app at width x height, `onStep` called at each
+    // step. The debug lines that report a fault are printed after it. 0 when
+    // the tour ran to its end, 1 when it failed.
+    static int walk(const char* bench, int width, int height, const StepHook& onStep);
 };
 
 } // namespace kwibo::bench
