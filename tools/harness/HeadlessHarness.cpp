@@ -215,26 +215,28 @@ std::uint32_t HeadlessHarness::pixel(int x, int y) const
     return runtime_->framework().readPixels().getPixel32(x, y);
 }
 
-bool HeadlessHarness::savePng(const std::string& path) const
+std::string HeadlessHarness::writePng(const Bitmap& bitmap, const std::string& path)
 {
-    const Bitmap frame = lastFrame();
-    if (frame.width() <= 0 || frame.height() <= 0) {
-        DebugConsole::line("HeadlessHarness: nothing to save to " + path);
-        return false;
-    }
     // The whole image in one slice: nobody waits on these frames.
-    PngEncodeJob job(frame, 6);
+    PngEncodeJob job(bitmap, 6);
     while (!job.encodeSlice([] { return 0.0; }, 0.0, 1.0)) {
     }
-    if (!job.error().empty()) {
-        DebugConsole::line("HeadlessHarness: cannot encode " + path + ": " + job.error());
-        return false;
+    if (job.failed()) {
+        return "cannot encode " + path + ": " + job.error();
     }
     if (const auto written = FileSystem::writeBytes(path, job.bytes()); !written) {
-        DebugConsole::line("HeadlessHarness: cannot write " + path);
-        return false;
+        return "cannot write " + path + ": " + written.error();
     }
-    return true;
+    return {};
+}
+
+bool HeadlessHarness::savePng(const std::string& path) const
+{
+    const std::string error = writePng(lastFrame(), path);
+    if (!error.empty()) {
+        DebugConsole::line("HeadlessHarness: " + error);
+    }
+    return error.empty();
 }
 
 } // namespace kwibo::platform

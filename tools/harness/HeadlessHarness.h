@@ -136,6 +136,8 @@ public:
     // The last frame as a PNG file, written with the app's own encoder; false
     // (with a debug line) when nothing was drawn or the file cannot be written.
     bool savePng(const std::string& path) const;
+    // Any bitmap as a PNG file: empty when written, else why not.
+    static std::string writePng(const Bitmap& bitmap, const std::string& path);
 
     static constexpr double kFrame = Runtime::kFrame;
 

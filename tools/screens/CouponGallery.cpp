@@ -4,6 +4,7 @@
 // app shows them on a phone of 640 x 1136, 1080 x 1920 and 320 x 480
 // pixels, and writes one PNG per scene into the folder given (build/screens
 // through the "screens" target). For a person to look at.
+#include "GalleryMain.h"
 #include "ScreenGallery.h"
 #include "app/Loc.h"
 #include "app/model/constants/ScreenConstants.h"
@@ -178,18 +179,5 @@ int run(const std::filesystem::path& out)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
-        return 2;
-    }
-    // No display needed: SDL's dummy video and audio, the software renderer.
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("SDL_RENDER_DRIVER", "software", 0);
-    try {
-        return kwibo::run(argv[1]);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "coupon gallery: %s\n", e.what());
-        return 1;
-    }
+    return kwibo::screens::galleryMain(argc, argv, kwibo::kTool, kwibo::run);
 }

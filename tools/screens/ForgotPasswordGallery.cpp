@@ -24,8 +24,6 @@
 #include "platform/device/DeviceInfo.h"
 #include "platform/display/Button.h"
 #include "platform/display/DisplayFramework.h"
-#include "platform/files/FileSystem.h"
-#include "platform/media/PngEncoder.h"
 #include "platform/webview/WebView.h"
 #include "platform/webview/WebViewErrorEvent.h"
 #include "platform/webview/WebViewHost.h"
@@ -160,16 +158,10 @@ public:
         return last;
     }
 
-    // The app's PNG encoder, its slices run on the frames.
     void save(const platform::Bitmap& frame, const fs::path& file)
     {
-        auto job = harness_->runtime().pngEncoder().encode(frame);
-        until("the PNG encoded", [&] { return job->done(); });
-        if (job->failed()) {
-            throw Failure("cannot encode " + file.string() + ": " + job->error());
-        }
-        if (const auto written = platform::FileSystem::writeBytes(file, job->bytes()); !written) {
-            throw Failure("cannot write " + file.string() + ": " + written.error());
+        if (const std::string error = platform::HeadlessHarness::writePng(frame, file.string()); !error.empty()) {
+            throw Failure(error);
         }
     }
 
