@@ -18,6 +18,7 @@ namespace fs = std::filesystem;
 
 struct DirectoryState {
     fs::path applicationOverride;
+    std::optional<fs::path> applicationDefault;
     fs::path storageOverride;
     // Set once the storage folder has been made and checked.
     std::optional<fs::path> storageReady;
@@ -58,12 +59,34 @@ FileResult<fs::path> defaultStorageDirectory()
     return FileResult<fs::path>::failure("no storage directory: neither XDG_DATA_HOME nor a home folder is known");
 }
 
+// An installed app keeps its data at <prefix>/share/kwibo beside
+// <prefix>/bin, and finds it from its own path whatever the working
+// directory; a program run from the build tree uses the tree the build wrote.
+fs::path defaultApplicationDirectory()
+{
+    std::error_code ec;
+    const auto self = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const auto installed = (self.parent_path() / KWIBO_INSTALLED_APP_DIR).lexically_normal();
+        if (fs::is_directory(installed / "assets", ec)) {
+            return installed;
+        }
+    }
+    return fs::path(KWIBO_APP_DIR);
+}
+
 } // namespace
 
 fs::path Directories::applicationDirectory()
 {
-    const auto& s = state();
-    return s.applicationOverride.empty() ? fs::path(KWIBO_APP_DIR) : s.applicationOverride;
+    auto& s = state();
+    if (!s.applicationOverride.empty()) {
+        return s.applicationOverride;
+    }
+    if (!s.applicationDefault) {
+        s.applicationDefault = defaultApplicationDirectory();
+    }
+    return *s.applicationDefault;
 }
 
 void Directories::setApplicationDirectory(fs::path dir)

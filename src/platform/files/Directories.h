@@ -8,8 +8,10 @@ namespace kwibo::platform {
 
 // Where the app's files live.
 //
-// The application directory is the read-only tree the build lays out
-// (assets/, locales/, data/): the KWIBO_APP_DIR build setting.
+// The application directory is the read-only tree of assets/, locales/ and
+// data/: <prefix>/share/kwibo for an installed app (found from the
+// executable's own path), else the tree the build lays out (the
+// KWIBO_APP_DIR build setting).
 //
 // The storage directory is private to the app and outlasts its runs:
 // $XDG_DATA_HOME/kwibo when that variable holds an absolute path, else

@@ -214,6 +214,7 @@ bool Runtime::start(std::string& error)
     }
     DeviceInfo::setScreenDpi(dpi);
 
+    DebugConsole::line("Runtime: application tree " + Directories::applicationDirectory().string());
     if (!FontRegistry::registerAppFonts(Directories::applicationDirectory().string())) {
         DebugConsole::line("Runtime: the app's font is missing from the application tree; text falls back");
     }

@@ -16,16 +16,23 @@ using StartFunction = WebKitBackend* (*)(const char*, unsigned long);
 
 constexpr const char* kLibraryName = "libkwibo_webkit.so";
 
-// Where the build put the library, then beside the executable, then the
-// loader's own search path.
+// Where an install puts the library (relative to the executable's folder),
+// then where the build put it, then beside the executable, then the loader's
+// own search path.
 std::vector<std::string> candidates()
 {
     std::vector<std::string> out;
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const auto installed = self.parent_path() / KWIBO_INSTALLED_LIBRARY_DIR / kLibraryName;
+        if (std::filesystem::exists(installed, ec)) {
+            out.push_back(installed.lexically_normal().string());
+        }
+    }
 #ifdef KWIBO_WEBKIT_LIBRARY
     out.emplace_back(KWIBO_WEBKIT_LIBRARY);
 #endif
-    std::error_code ec;
-    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
         out.push_back((self.parent_path() / kLibraryName).string());
     }
