@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/display/Bitmap.h"
+#include "platform/media/DecodeLimits.h"
 #include "platform/media/MediaJob.h"
 
 #include <cstdint>
@@ -15,7 +16,7 @@ namespace kwibo::platform {
 // request. Dropping the job loses only its result.
 class BitmapDecodeJob : public MediaJob {
 public:
-    explicit BitmapDecodeJob(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
+    explicit BitmapDecodeJob(std::vector<std::uint8_t> bytes, const DecodeLimits& limits = {});
 
     const Bitmap& bitmap() const { return bitmap_; }
     // Moves the pixels out; the job's bitmap is then empty.
@@ -25,8 +26,13 @@ private:
     friend class BitmapDecoder;
     // Decodes and frees the input bytes; the event is sent by the decoder.
     void run();
+    // What decoding costs, in source pixels, from the size the header
+    // claims (0 for bytes refused before decoding).
+    std::int64_t cost() const { return cost_; }
 
     std::vector<std::uint8_t> bytes_;
+    DecodeLimits limits_;
+    std::int64_t cost_ = 0;
     Bitmap bitmap_;
 };
 

@@ -7,7 +7,7 @@
 
 namespace kwibo::platform {
 
-BitmapDecoder::BitmapDecoder(FrameClock& clock) : clock_(clock) {}
+BitmapDecoder::BitmapDecoder(FrameClock& clock, std::int64_t framePixels) : clock_(clock), framePixels_(framePixels) {}
 
 BitmapDecoder::~BitmapDecoder()
 {
@@ -15,9 +15,9 @@ BitmapDecoder::~BitmapDecoder()
     frame_.disconnect();
 }
 
-std::shared_ptr<BitmapDecodeJob> BitmapDecoder::decode(std::vector<std::uint8_t> bytes)
+std::shared_ptr<BitmapDecodeJob> BitmapDecoder::decode(std::vector<std::uint8_t> bytes, const DecodeLimits& limits)
 {
-    auto job = std::make_shared<BitmapDecodeJob>(std::move(bytes));
+    auto job = std::make_shared<BitmapDecodeJob>(std::move(bytes), limits);
     pending_.push_back(job);
     // Listening only while there is work lets an idle loop sleep.
     if (!frame_.connected()) {
@@ -26,9 +26,8 @@ std::shared_ptr<BitmapDecodeJob> BitmapDecoder::decode(std::vector<std::uint8_t>
     return job;
 }
 
-Bitmap BitmapDecoder::decodeNow(std::span<const std::uint8_t> bytes, std::string& error)
+Bitmap BitmapDecoder::decodeNow(std::span<const std::uint8_t> bytes, std::string& error, const DecodeLimits& limits)
 {
-    const DecodeLimits limits;
     const auto header = ImageHeader::read(bytes);
     if (!header) {
         error = "BitmapDecoder: not a PNG or JPEG image (" + std::to_string(bytes.size()) + " bytes)";
@@ -54,10 +53,18 @@ void BitmapDecoder::onFrame(double)
     if (pending_.empty()) {
         return;
     }
-    // Jobs queued by the listeners below wait for the next frame.
+    // This frame's share of the queue; jobs queued by the listeners below
+    // wait for the next frame.
     std::deque<std::shared_ptr<BitmapDecodeJob>> batch;
-    batch.swap(pending_);
-    frame_.disconnect();
+    std::int64_t spent = 0;
+    while (!pending_.empty() && (batch.empty() || spent + pending_.front()->cost() <= framePixels_)) {
+        spent += pending_.front()->cost();
+        batch.push_back(std::move(pending_.front()));
+        pending_.pop_front();
+    }
+    if (pending_.empty()) {
+        frame_.disconnect();
+    }
     auto alive = alive_;
     for (auto& job : batch) {
         job->run();

@@ -19,6 +19,10 @@ struct DecodeLimits {
     int maxChunks = 32;
     // Scans of a progressive JPEG; each re-reads the whole image.
     int maxScans = 100;
+    // When positive: a larger image is shrunk while it is decoded to fit
+    // within fitSide x fitSide pixels, its shape kept, so that its full-size
+    // pixels never exist; a smaller one keeps its size. 0: full size.
+    int fitSide = 0;
 };
 
 } // namespace kwibo::platform

@@ -1,5 +1,7 @@
 #include "platform/media/JpegReader.h"
 
+#include "platform/media/BoxDownscaler.h"
+
 #include <bit>
 #include <csetjmp>
 #include <cstddef>
@@ -134,11 +136,22 @@ void cmykToArgb(const std::uint8_t* cmyk, std::uint32_t* out, JDIMENSION width, 
     }
 }
 
-// Decodes every row, growing `pixels` (reserved in full) a row at a time so
-// that data ending early has touched no more memory than it filled; CMYK
-// goes through `cmykRow` (width x 4 bytes). Reads on to the end marker.
-// Only plain locals, as above.
-[[gnu::noinline]] bool readPixels(JpegJob* job, std::vector<std::uint32_t>* pixels, std::uint8_t* cmykRow)
+// Where the rows go: appended to `pixels` (reserved in full), or, for a
+// shrunk image, through `row` into `scaler`. CMYK rows go through
+// `cmykRow` first. Each buffer is one image row wide.
+struct JpegOutput {
+    std::vector<std::uint32_t>* pixels;
+    BoxDownscaler* scaler;
+    // libjpeg's own scaling, 1 / denominator, before the downscaler's.
+    unsigned denominator;
+    std::uint32_t* row;
+    std::uint8_t* cmykRow;
+};
+
+// Decodes every row (so that data ending early has touched no more memory
+// than it filled) and reads on to the end marker. Only plain locals, as
+// above.
+[[gnu::noinline]] bool readPixels(JpegJob* job, const JpegOutput* output)
 {
     if (setjmp(job->failure.jump)) {
         return false;
@@ -151,23 +164,33 @@ void cmykToArgb(const std::uint8_t* cmyk, std::uint32_t* out, JDIMENSION width, 
         // Bytes in memory order of an 0xAARRGGBB word, alpha 0xFF.
         info.out_color_space = std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
     }
+    info.scale_num = 1;
+    info.scale_denom = output->denominator;
     jpeg_start_decompress(&info);
-    if (info.output_width != info.image_width || info.output_height != info.image_height ||
-        info.output_components != 4) {
+    const JDIMENSION width = (info.image_width + output->denominator - 1) / output->denominator;
+    const JDIMENSION height = (info.image_height + output->denominator - 1) / output->denominator;
+    if (info.output_width != width || info.output_height != height || info.output_components != 4) {
         std::snprintf(job->failure.message, sizeof job->failure.message, "unexpected pixel layout");
         return false;
     }
     while (info.output_scanline < info.output_height) {
-        const std::size_t start = static_cast<std::size_t>(info.output_scanline) * info.output_width;
-        pixels->resize(start + info.output_width);
-        std::uint32_t* out = pixels->data() + start;
-        JSAMPROW row = cmyk ? cmykRow : reinterpret_cast<JSAMPROW>(out);
+        const JDIMENSION y = info.output_scanline;
+        std::uint32_t* out = output->row;
+        if (output->scaler == nullptr) {
+            const std::size_t start = static_cast<std::size_t>(y) * info.output_width;
+            output->pixels->resize(start + info.output_width);
+            out = output->pixels->data() + start;
+        }
+        JSAMPROW row = cmyk ? output->cmykRow : reinterpret_cast<JSAMPROW>(out);
         if (jpeg_read_scanlines(&info, &row, 1) != 1) {
             std::snprintf(job->failure.message, sizeof job->failure.message, "rows missing");
             return false;
         }
         if (cmyk) {
-            cmykToArgb(cmykRow, out, info.output_width, info.saw_Adobe_marker != FALSE);
+            cmykToArgb(output->cmykRow, out, info.output_width, info.saw_Adobe_marker != FALSE);
+        }
+        if (output->scaler != nullptr) {
+            output->scaler->addRow(static_cast<int>(y), out, static_cast<int>(info.output_width));
         }
     }
     jpeg_finish_decompress(&info);
@@ -210,15 +233,35 @@ Bitmap JpegReader::read(std::span<const std::uint8_t> bytes, const DecodeLimits&
         error = "decoded size " + std::to_string(width) + " x " + std::to_string(height) + " refused";
         return {};
     }
-    std::vector<std::uint32_t> pixels;
-    pixels.reserve(static_cast<std::size_t>(width) * height);
     const bool cmyk = job.info.jpeg_color_space == JCS_CMYK || job.info.jpeg_color_space == JCS_YCCK;
     std::vector<std::uint8_t> cmykRow(cmyk ? static_cast<std::size_t>(width) * 4 : 0);
-    if (!readPixels(&job, &pixels, cmykRow.data())) {
+    const auto target = BoxDownscaler::fit(static_cast<int>(width), static_cast<int>(height), limits.fitSide);
+    if (target.width == static_cast<int>(width) && target.height == static_cast<int>(height)) {
+        std::vector<std::uint32_t> pixels;
+        pixels.reserve(static_cast<std::size_t>(width) * height);
+        const JpegOutput output{&pixels, nullptr, 1, nullptr, cmykRow.data()};
+        if (!readPixels(&job, &output)) {
+            error = job.failure.message;
+            return {};
+        }
+        return Bitmap::fromPixels(static_cast<int>(width), static_cast<int>(height), std::move(pixels), false);
+    }
+    // libjpeg scales by 1/2, 1/4 or 1/8 in its inverse DCT, far cheaper than
+    // decoding every pixel: the largest of those that keeps at least the
+    // target's size, and the downscaler does the rest.
+    unsigned denominator = 8;
+    const auto scaled = [&](JDIMENSION length) { return static_cast<int>((length + denominator - 1) / denominator); };
+    while (denominator > 1 && (scaled(width) < target.width || scaled(height) < target.height)) {
+        denominator /= 2;
+    }
+    BoxDownscaler scaler({scaled(width), scaled(height)}, target);
+    std::vector<std::uint32_t> row(width);
+    const JpegOutput output{nullptr, &scaler, denominator, row.data(), cmykRow.data()};
+    if (!readPixels(&job, &output)) {
         error = job.failure.message;
         return {};
     }
-    return Bitmap::fromPixels(static_cast<int>(width), static_cast<int>(height), std::move(pixels), false);
+    return scaler.finish(false);
 }
 
 } // namespace kwibo::platform

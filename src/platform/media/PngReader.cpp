@@ -1,5 +1,6 @@
 #include "platform/media/PngReader.h"
 
+#include "platform/media/BoxDownscaler.h"
 #include "platform/media/PngErrorHandler.h"
 
 #include <png.h>
@@ -31,6 +32,10 @@ struct PngLayout {
     png_uint_32 height;
     bool alpha;
     bool interlaced;
+    // Shrunk while read (limits' fitSide): interlaced rows then come pass
+    // by pass, as libpng stores them.
+    bool shrink;
+    BoxDownscaler::Size target;
 };
 
 constexpr std::uint64_t kMaxDeflateRatio = 1032;
@@ -136,7 +141,13 @@ void readInput(png_structp png, png_bytep out, std::size_t length)
             png_set_filler(png, 0xFF, PNG_FILLER_BEFORE);
         }
     }
-    const int passes = png_set_interlace_handling(png);
+    // Within the user limits set above, so both fit in an int.
+    const auto target = BoxDownscaler::fit(static_cast<int>(width), static_cast<int>(height), limits->fitSide);
+    const bool shrink = target.width != static_cast<int>(width) || target.height != static_cast<int>(height);
+    // A shrunk interlaced image is read pass by pass, one row at a time;
+    // libpng's own handling would need the whole image.
+    const bool interlaced =
+        shrink ? png_get_interlace_type(png, info) != PNG_INTERLACE_NONE : png_set_interlace_handling(png) > 1;
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != static_cast<std::size_t>(width) * 4) {
         png_error(png, "unexpected pixel layout");
@@ -144,7 +155,9 @@ void readInput(png_structp png, png_bytep out, std::size_t length)
     layout->width = width;
     layout->height = height;
     layout->alpha = alpha;
-    layout->interlaced = passes > 1;
+    layout->interlaced = interlaced;
+    layout->shrink = shrink;
+    layout->target = target;
     return true;
 }
 
@@ -165,6 +178,34 @@ void readInput(png_structp png, png_bytep out, std::size_t length)
             pixels->resize(static_cast<std::size_t>(y + 1) * layout->width);
             png_read_row(png, reinterpret_cast<png_bytep>(pixels->data() + static_cast<std::size_t>(y) * layout->width),
                          nullptr);
+        }
+    }
+    png_read_end(png, nullptr);
+    return true;
+}
+
+// Reads every row into `row` (one image row wide) and adds it to the
+// downscaler, then the chunks up to the end of the file. Only plain locals,
+// as above.
+[[gnu::noinline]] bool readShrunk(png_structp png, const PngLayout* layout, std::uint32_t* row, BoxDownscaler* scaler)
+{
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    const int passes = layout->interlaced ? 7 : 1;
+    for (int pass = 0; pass < passes; ++pass) {
+        const png_uint_32 columns = layout->interlaced ? PNG_PASS_COLS(layout->width, pass) : layout->width;
+        const png_uint_32 rows = layout->interlaced ? PNG_PASS_ROWS(layout->height, pass) : layout->height;
+        // libpng skips the passes an image too small has no pixels in.
+        if (columns == 0 || rows == 0) {
+            continue;
+        }
+        const int firstX = layout->interlaced ? PNG_PASS_START_COL(pass) : 0;
+        const int stepX = layout->interlaced ? PNG_PASS_COL_OFFSET(pass) : 1;
+        for (png_uint_32 r = 0; r < rows; ++r) {
+            png_read_row(png, reinterpret_cast<png_bytep>(row), nullptr);
+            const auto y = layout->interlaced ? PNG_ROW_FROM_PASS_ROW(r, pass) : r;
+            scaler->addRow(static_cast<int>(y), row, static_cast<int>(columns), firstX, stepX);
         }
     }
     png_read_end(png, nullptr);
@@ -216,6 +257,15 @@ Bitmap PngReader::read(std::span<const std::uint8_t> bytes, const DecodeLimits& 
     if (layout.width == 0 || layout.height == 0 || layout.width > side || layout.height > side) {
         error = "decoded size " + std::to_string(layout.width) + " x " + std::to_string(layout.height) + " refused";
         return {};
+    }
+    if (layout.shrink) {
+        BoxDownscaler scaler({static_cast<int>(layout.width), static_cast<int>(layout.height)}, layout.target);
+        std::vector<std::uint32_t> row(layout.width);
+        if (!readShrunk(png, &layout, row.data(), &scaler)) {
+            error = failureText(in, limits);
+            return {};
+        }
+        return scaler.finish(layout.alpha);
     }
     const std::size_t count = static_cast<std::size_t>(layout.width) * layout.height;
     std::vector<std::uint32_t> pixels;

@@ -14,7 +14,8 @@ namespace kwibo::platform {
 // set before libpng reads a byte: the size from the header, a budget for
 // libpng's own allocations, a cap per chunk and on kept chunks. Ancillary
 // chunks other than transparency are skipped unread. Data that ends before
-// the image does is an error, never a wait.
+// the image does is an error, never a wait. With the limits' fitSide a
+// larger image is shrunk row by row as it is read, interlaced or not.
 class PngReader {
 public:
     // An empty bitmap and `error` set to the reason on failure.

@@ -4,14 +4,19 @@
 #include "MediaTestSupport.h"
 #include "platform/debug/DebugCapture.h"
 #include "platform/events/DataEvent.h"
+#include "platform/media/BoxDownscaler.h"
 #include "platform/media/ImageHeader.h"
 #include "platform/media/MediaEventType.h"
 #include "platform/time/FrameClock.h"
+#include "support/FlatPng.h"
 
 #include "support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
 #include <sstream>
 
 #include <sys/resource.h>
@@ -396,6 +401,244 @@ TEST(BitmapDecoderHostileTest, EachEndsInAnErrorEventWithinBoundedTimeAndMemory)
         EXPECT_NE(error.find(image.fragment), std::string::npos) << error;
         EXPECT_GE(growthKb, 0);
         EXPECT_LT(growthKb, kMaxGrowthKb) << "peak memory grew by " << growthKb << " KB";
+    }
+}
+
+// Four flat quadrants, each `w / 2` x `h / 2`.
+constexpr std::uint32_t kQuadrants[4] = {0xFFE03010, 0xFF10C0F0, 0xFF40FF40, 0xFFA02090};
+
+std::uint32_t quadrant(int x, int y, int w, int h)
+{
+    return kQuadrants[(x < w / 2 ? 0 : 1) + (y < h / 2 ? 0 : 2)];
+}
+
+std::vector<std::uint8_t> quadrantFile(const std::string& kind, int w, int h)
+{
+    if (kind == "png" || kind == "interlaced png") {
+        testing::PngSpec spec;
+        spec.width = w;
+        spec.height = h;
+        spec.colorType = PNG_COLOR_TYPE_RGB;
+        spec.interlaced = kind == "interlaced png";
+        std::vector<std::uint16_t> samples;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const std::uint32_t c = quadrant(x, y, w, h);
+                samples.insert(samples.end(),
+                               {static_cast<std::uint16_t>((c >> 16) & 0xFF),
+                                static_cast<std::uint16_t>((c >> 8) & 0xFF), static_cast<std::uint16_t>(c & 0xFF)});
+            }
+        }
+        return testing::writePng(spec, samples);
+    }
+    testing::JpegSpec spec;
+    spec.width = w;
+    spec.height = h;
+    spec.progressive = kind == "progressive jpeg";
+    std::vector<std::uint8_t> samples;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t c = quadrant(x, y, w, h);
+            samples.insert(samples.end(), {static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),
+                                           static_cast<std::uint8_t>(c)});
+        }
+    }
+    return testing::writeJpeg(spec, samples);
+}
+
+// Shrunk while decoded: the size fits the side asked for, shape kept, and
+// each quadrant keeps its colour; an image that already fits keeps its size.
+TEST(BitmapDecoderFitTest, LargerImagesAreShrunkWhileDecoded)
+{
+    struct Case {
+        const char* kind;
+        int width, height, fitSide;
+        int expectedWidth, expectedHeight;
+        int tolerance;
+    };
+    const Case cases[] = {
+        {"png", 200, 200, 40, 40, 40, 0},
+        {"png", 320, 160, 50, 50, 25, 0},
+        {"interlaced png", 200, 200, 40, 40, 40, 0},
+        {"interlaced png", 123, 77, 50, 50, 31, 0},
+        {"png", 30, 30, 40, 30, 30, 0},
+        {"jpeg", 200, 200, 40, 40, 40, 6},
+        {"jpeg", 800, 400, 100, 100, 50, 6},
+        {"jpeg", 90, 90, 40, 40, 40, 6},
+        {"progressive jpeg", 640, 640, 80, 80, 80, 6},
+        {"jpeg", 48, 48, 40, 40, 40, 6},
+        {"jpeg", 32, 32, 40, 32, 32, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + std::to_string(c.width) + " x " + std::to_string(c.height) + " in " +
+                     std::to_string(c.fitSide));
+        const auto file = quadrantFile(c.kind, c.width, c.height);
+        ASSERT_FALSE(file.empty());
+        DecodeLimits limits;
+        limits.fitSide = c.fitSide;
+        std::string error;
+        const Bitmap bitmap = BitmapDecoder::decodeNow(file, error, limits);
+        ASSERT_EQ(bitmap.width(), c.expectedWidth) << error;
+        ASSERT_EQ(bitmap.height(), c.expectedHeight);
+        // Away from the seams, where boxes mix two quadrants.
+        const int w = bitmap.width();
+        const int h = bitmap.height();
+        for (const auto& [x, y] : {std::pair{w / 4, h / 4}, std::pair{3 * w / 4, h / 4}, std::pair{w / 4, 3 * h / 4},
+                                   std::pair{3 * w / 4, 3 * h / 4}}) {
+            const std::uint32_t got = bitmap.getPixel32(x, y);
+            const std::uint32_t want = quadrant(x, y, w, h);
+            for (int shift : {0, 8, 16, 24}) {
+                EXPECT_NEAR(static_cast<int>((got >> shift) & 0xFF), static_cast<int>((want >> shift) & 0xFF),
+                            c.tolerance)
+                    << "at " << x << ", " << y;
+            }
+        }
+    }
+}
+
+// Interlaced rows come pass by pass: every pixel must still land in its own
+// box, the result equal to shrinking the fully decoded image.
+TEST(BitmapDecoderFitTest, InterlacedAndPlainPngShrinkToTheSamePixels)
+{
+    const Bitmap source = testing::patternBitmap(37, 29, true);
+    const auto file = testing::referencePng(source);
+    testing::PngSpec spec;
+    spec.width = source.width();
+    spec.height = source.height();
+    spec.interlaced = true;
+    std::vector<std::uint16_t> samples;
+    for (std::uint32_t p : source.pixels()) {
+        samples.insert(samples.end(),
+                       {static_cast<std::uint16_t>((p >> 16) & 0xFF), static_cast<std::uint16_t>((p >> 8) & 0xFF),
+                        static_cast<std::uint16_t>(p & 0xFF), static_cast<std::uint16_t>(p >> 24)});
+    }
+    const auto interlaced = testing::writePng(spec, samples);
+    BoxDownscaler reference({source.width(), source.height()}, BoxDownscaler::fit(source.width(), source.height(), 10));
+    for (int y = 0; y < source.height(); ++y) {
+        reference.addRow(y, source.data() + static_cast<std::size_t>(y) * source.width(), source.width());
+    }
+    const Bitmap expected = reference.finish(true);
+
+    DecodeLimits limits;
+    limits.fitSide = 10;
+    for (const auto* bytes : {&file, &interlaced}) {
+        std::string error;
+        const Bitmap got = BitmapDecoder::decodeNow(*bytes, error, limits);
+        ASSERT_EQ(got.width(), 10) << error;
+        ASSERT_EQ(got.height(), 8);
+        EXPECT_TRUE(got.transparent());
+        EXPECT_EQ(got.pixels(), expected.pixels());
+    }
+}
+
+// A 4096 x 4096 picture asked for at 100 pixels: its 64 MB of full-size
+// pixels must never exist, plain or interlaced.
+TEST(BitmapDecoderFitTest, HugePictureShrunkWithoutItsFullSizeInMemory)
+{
+    constexpr auto kDeadline = std::chrono::seconds(30);
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr long kMaxGrowthKb = 16 * 1024;
+#else
+    constexpr long kMaxGrowthKb = 8 * 1024;
+#endif
+    for (bool interlaced : {false, true}) {
+        SCOPED_TRACE(interlaced ? "interlaced" : "plain");
+        kwibo::testing::ChildProcess child([interlaced](int out) {
+            const auto file = kwibo::testing::flatPng(4096, 4096, 0xFF3366CC, interlaced);
+            DecodeLimits limits;
+            limits.fitSide = 100;
+            const long before = peakResidentKb();
+            const auto start = std::chrono::steady_clock::now();
+            std::string error;
+            const Bitmap bitmap = BitmapDecoder::decodeNow(file, error, limits);
+            const auto ms =
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+            const long growth = peakResidentKb() - before;
+            kwibo::testing::ChildProcess::send(out, std::to_string(bitmap.width()) + " " +
+                                                        std::to_string(bitmap.height()) + " " +
+                                                        std::to_string(bitmap.getPixel32(50, 50)) + " " +
+                                                        std::to_string(growth) + " " + std::to_string(ms.count()));
+            return 0;
+        });
+        ASSERT_TRUE(child.started());
+        const auto exit = child.finish(kDeadline);
+        ASSERT_FALSE(exit.timedOut);
+        ASSERT_TRUE(exit.exited);
+        std::istringstream report(exit.output);
+        int width = 0;
+        int height = 0;
+        std::uint32_t pixel = 0;
+        long growthKb = -1;
+        long ms = -1;
+        report >> width >> height >> pixel >> growthKb >> ms;
+        EXPECT_EQ(width, 100);
+        EXPECT_EQ(height, 100);
+        EXPECT_EQ(pixel, 0xFF3366CCu);
+        EXPECT_GE(growthKb, 0);
+        EXPECT_LT(growthKb, kMaxGrowthKb) << "peak memory grew by " << growthKb << " KB";
+        std::cout << (interlaced ? "interlaced" : "plain") << " 4096 x 4096 png shrunk to 100 x 100: " << ms
+                  << " ms, peak memory +" << growthKb << " KB\n";
+    }
+}
+
+// Each frame decodes queued jobs in order up to its budget of source
+// pixels, at least one however large; bytes refused from their header cost
+// nothing; the rest wait for later frames.
+TEST(BitmapDecoderBudgetTest, QueueIsSpreadOverFramesByItsPixels)
+{
+    FrameClock clock;
+    BitmapDecoder decoder(clock, 2 * 64 * 64);
+    const auto small = testing::referencePng(testing::patternBitmap(64, 64, false));
+    const auto large = testing::referencePng(testing::patternBitmap(128, 128, false));
+    const std::vector<std::vector<std::uint8_t>> queue = {small, small, small, large, small, {1, 2, 3}, small};
+    std::vector<int> doneInFrame(queue.size(), 0);
+    std::vector<std::shared_ptr<BitmapDecodeJob>> jobs;
+    int frame = 0;
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        jobs.push_back(decoder.decode(queue[i]));
+        for (const char* type : {MediaEventType::Complete, MediaEventType::IoError}) {
+            jobs.back()->addEventListener(type, [&, i](Event&) { doneInFrame[i] = frame; });
+        }
+    }
+    DebugCapture quiet;
+    while (decoder.numPending() > 0 && frame < 20) {
+        ++frame;
+        clock.advanceTime(kFrame);
+    }
+    EXPECT_EQ(doneInFrame, (std::vector<int>{1, 1, 2, 3, 4, 4, 4}));
+    EXPECT_EQ(clock.secondsUntilNextWork(), std::nullopt) << "idle once the queue is empty";
+}
+
+// As the side menu asks for them: twenty children at the largest avatar
+// size take a frame each, not one frame of all twenty; small ones share one.
+TEST(BitmapDecoderBudgetTest, ManyLargeAvatarsTakeAFrameEach)
+{
+    struct Case {
+        int pixels;
+        int frames;
+    };
+    for (const Case& c : {Case{1024, 20}, Case{100, 1}}) {
+        SCOPED_TRACE(c.pixels);
+        FrameClock clock;
+        BitmapDecoder decoder(clock);
+        const auto file = kwibo::testing::flatPng(static_cast<std::uint32_t>(c.pixels),
+                                                  static_cast<std::uint32_t>(c.pixels), 0xFFCC6633);
+        DecodeLimits limits;
+        limits.fitSide = 100;
+        std::vector<std::shared_ptr<BitmapDecodeJob>> jobs;
+        for (int i = 0; i < 20; ++i) {
+            jobs.push_back(decoder.decode(file, limits));
+        }
+        int frames = 0;
+        while (decoder.numPending() > 0 && frames < 40) {
+            ++frames;
+            clock.advanceTime(kFrame);
+        }
+        EXPECT_EQ(frames, c.frames);
+        for (const auto& job : jobs) {
+            ASSERT_TRUE(job->done());
+            EXPECT_EQ(job->bitmap().width(), 100);
+        }
     }
 }
 

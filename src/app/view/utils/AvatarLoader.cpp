@@ -15,6 +15,8 @@
 #include "platform/text/Formatter.h"
 #include "platform/text/TextUtils.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace kwibo {
@@ -87,6 +89,11 @@ std::string AvatarLoader::avatarURL(const std::string& urlTemplate, int childID,
     return platform::Formatter::format(urlTemplate, childID, size * Constants::contentScaleFactor());
 }
 
+int AvatarLoader::slotPixels(int size)
+{
+    return static_cast<int>(std::ceil(size * Constants::contentScaleFactor() - 1e-9));
+}
+
 platform::Connection AvatarLoader::load(int childID, int size, Deliver deliver)
 {
     const std::uint64_t id = _nextID++;
@@ -151,7 +158,10 @@ void AvatarLoader::decode(std::uint64_t id, std::vector<std::uint8_t> bytes)
         return;
     }
     load->request.reset();
-    load->decodeJob = _decoder.decode(std::move(bytes));
+    platform::DecodeLimits limits;
+    limits.maxSide = MAX_SOURCE_PIXELS;
+    limits.fitSide = slotPixels(load->size);
+    load->decodeJob = _decoder.decode(std::move(bytes), limits);
     load->decodeJob->addEventListener(platform::MediaEventType::Complete, *this,
                                       [this, id](platform::Event&) { decoded(id); });
     load->decodeJob->addEventListener(platform::MediaEventType::IoError, *this, [this, id](platform::Event&) {
@@ -185,16 +195,19 @@ void AvatarLoader::decoded(std::uint64_t id)
         load->encodeJob->addEventListener(platform::MediaEventType::IoError, *this,
                                           [this, id](platform::Event&) { fail(id, "cannot encode the picture"); });
     }
-    // Shown at once, without waiting for the encoding: S x factor pixels
-    // at the content scale factor are S points.
+    // Shown at once, without waiting for the encoding, at S points whatever
+    // its pixels: an entry cached at another content scale, or a server
+    // answering with another size, still fills the slot exactly.
     if (load->wanted()) {
         Deliver deliver = std::exchange(load->deliver, nullptr);
-        auto texture = platform::Texture::fromBitmap(bitmap, static_cast<float>(Constants::contentScaleFactor()));
+        const int pixels = std::max(bitmap.width(), bitmap.height());
+        auto texture =
+            platform::Texture::fromBitmap(bitmap, static_cast<float>(pixels) / static_cast<float>(load->size));
         bitmap.dispose();
         if (texture && texture->nativeWidth() > 0) {
             // The caller may start or end loads from here: `load` is not
             // used again.
-            deliver(std::make_unique<AvatarImage>(std::move(texture)));
+            deliver(std::make_unique<AvatarImage>(std::move(texture), static_cast<float>(load->size)));
         }
     }
     if (fromCache) {

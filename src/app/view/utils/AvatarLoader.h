@@ -27,7 +27,12 @@ namespace kwibo {
 // inside); on a miss it downloads the avatar URL (the template's "{0}" the
 // child id, "{1}" the size times the content scale factor, in pixels). The
 // bytes are decoded on a later frame and the picture handed to the caller,
-// as an image showing size x size points. A downloaded picture is also
+// as an image showing size x size points whatever its pixel size: the entry
+// may have been written at another content scale, and a server may answer
+// with another size. A larger picture is shrunk while it is decoded to the
+// pixels the slot needs at this content scale; one more than
+// MAX_SOURCE_PIXELS across is refused from its header, a miss like a failed
+// download. A downloaded picture is also
 // encoded as PNG in slices (fast level, 12 frames per second) and written to
 // the cache for an hour, under the child the load was started for; a picture
 // read from the cache is not written again.
@@ -47,6 +52,9 @@ public:
     static constexpr int ROW_AVATAR_SIZE = 50;
     static constexpr int BAR_AVATAR_SIZE = 40;
     static constexpr double ENCODE_FRAME_RATE = 12.0;
+    // The widest picture decoded at all; beyond it decoding alone would cost
+    // frames.
+    static constexpr int MAX_SOURCE_PIXELS = 1024;
 
     // All three must outlive the loader.
     AvatarLoader(platform::HttpClient& httpClient, platform::BitmapDecoder& decoder, platform::PngEncoder& encoder,
@@ -67,6 +75,9 @@ public:
     static std::string cacheKey(int childID, int size);
     // The template filled in for a child and a size in points.
     static std::string avatarURL(const std::string& urlTemplate, int childID, int size);
+    // The pixels across a picture of `size` points needs at the content
+    // scale factor (rounded up).
+    static int slotPixels(int size);
 
     // The loader the cells and the bar use. The app's start-up sets it
     // (until the composition root holds one); none: no avatars, a debug line.

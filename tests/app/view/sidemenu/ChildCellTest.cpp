@@ -2,6 +2,7 @@
 
 #include "app/model/constants/Constants.h"
 #include "app/model/constants/LayoutConstants.h"
+#include "app/theme/KWLabel.h"
 #include "app/theme/ThemedScreen.h"
 #include "app/view/utils/AvatarImage.h"
 #include "app/view/utils/AvatarTestSupport.h"
@@ -92,6 +93,26 @@ TEST_F(ChildCellTest, ChildrenOfTheSameNameKeepTheirOwnPictures)
     EXPECT_EQ(first.avatar()->texture()->source()->pixels().front(), 0xFF3366CCu);
     EXPECT_EQ(second.avatar()->texture()->source()->pixels().front(), 0xFFCC3366u);
     EXPECT_NE(cached(7, 50), cached(8, 50));
+}
+
+// The same install run at another size: the entry written at content scale
+// 2 holds 100 pixels, and at 1.5 the row still shows 50 points, inside its
+// place, clear of the name.
+TEST_F(ChildCellTest, AvatarCachedAtAnotherScaleKeepsItsPlace)
+{
+    ASSERT_TRUE(
+        FileCache::writeBytesToCache("7-50", 3600, testing::imageFile(100, 100, 0x3366CC), FileCache::JPEG_EXTENSION));
+    auto& row = addRow(7, "Sam");
+    ASSERT_TRUE(settle());
+    AvatarImage* avatar = row.avatar();
+    ASSERT_NE(avatar, nullptr);
+    const auto bounds = avatar->getBounds(&row);
+    EXPECT_FLOAT_EQ(bounds.width, 50.0f);
+    EXPECT_FLOAT_EQ(bounds.height, 50.0f);
+    EXPECT_GE(bounds.y, 0.0f);
+    EXPECT_LE(bounds.y + bounds.height, static_cast<float>(Utils::scaleHeight(66)));
+    EXPECT_LE(bounds.x + bounds.width, row.label()->x()) << "the name stays in sight";
+    EXPECT_EQ(avatar->texture()->nativeWidth(), 75);
 }
 
 } // namespace

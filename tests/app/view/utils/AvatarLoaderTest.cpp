@@ -7,12 +7,14 @@
 #include "platform/display/TextureSource.h"
 #include "platform/files/FileSystem.h"
 #include "platform/media/BitmapDecoder.h"
+#include "support/FlatPng.h"
 #include "support/HttpPump.h"
 
 #include "app/view/utils/AvatarTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -304,6 +306,127 @@ TEST_F(AvatarLoaderTest, LoaderDestroyedMidLoadEndsQuietly)
     }
     EXPECT_EQ(waiting.calls + decoding.calls, 0);
     EXPECT_FALSE(cached(8, 50).has_value());
+}
+
+// The cache key holds points only, so an entry written at another content
+// scale, or a server answering with another size, brings other pixels: the
+// picture still fills its 40-point slot exactly, from no more pixels than
+// the slot needs at this scale.
+TEST_F(AvatarLoaderTest, PictureFillsItsSlotWhateverItsPixels)
+{
+    struct Case {
+        const char* name;
+        double factor;
+        bool cachedEntry;
+        int pixels;
+        int decodedPixels;
+    };
+    const Case cases[] = {
+        {"80-pixel entry at scale 1", 1.0, true, 80, 40},
+        {"80-pixel entry at scale 2", 2.0, true, 80, 80},
+        {"200-pixel answer at scale 1", 1.0, false, 200, 40},
+        {"200-pixel answer at scale 2", 2.0, false, 200, 80},
+    };
+    int child = 40;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Constants::setContentScaleFactor(c.factor);
+        ++child;
+        const auto picture = testing::imageFile(c.pixels, c.pixels, 0x3366CC);
+        if (c.cachedEntry) {
+            ASSERT_TRUE(FileCache::writeBytesToCache(AvatarLoader::cacheKey(child, 40), 3600, picture,
+                                                     FileCache::JPEG_EXTENSION));
+        } else {
+            server_.reply("GET", avatarPath(child, static_cast<int>(40 * c.factor)),
+                          {200, {}, std::string(picture.begin(), picture.end()), "image/png", {}});
+        }
+        Shown shown;
+        auto connection = loader_.load(child, AvatarLoader::BAR_AVATAR_SIZE, shown.deliver());
+        ASSERT_TRUE(settle());
+        ASSERT_EQ(shown.calls, 1);
+        const auto bounds = shown.picture->bounds();
+        EXPECT_EQ(bounds.width, 40.0f);
+        EXPECT_EQ(bounds.height, 40.0f);
+        EXPECT_EQ(shown.picture->texture()->nativeWidth(), c.decodedPixels) << "shrunk while decoded";
+        EXPECT_EQ(shown.firstPixel(), 0xFF3366CCu);
+        if (!c.cachedEntry) {
+            std::string error;
+            const auto written = platform::BitmapDecoder::decodeNow(*cached(child, 40), error);
+            EXPECT_EQ(written.width(), c.decodedPixels) << "the cache keeps the shrunk picture" << error;
+        }
+    }
+}
+
+// Pictures far larger than any slot: up to MAX_SOURCE_PIXELS across they
+// are shrunk while decoded; beyond it they are refused from their header,
+// before anything is allocated, and show nothing, as a failed download.
+TEST_F(AvatarLoaderTest, HugeAvatarIsShrunkOrRefusedFromItsHeader)
+{
+    struct Case {
+        int child;
+        std::uint32_t pixels;
+        bool shown;
+    };
+    const Case cases[] = {{51, 1024, true}, {52, 1025, false}, {53, 4096, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pixels);
+        const auto file = kwibo::testing::flatPng(c.pixels, c.pixels, 0xFFCC6633);
+        server_.reply("GET", avatarPath(c.child, 50),
+                      {200, {}, std::string(file.begin(), file.end()), "image/png", {}});
+        platform::DebugCapture debug;
+        Shown shown;
+        auto connection = loader_.load(c.child, 50, shown.deliver());
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(requestsFor(avatarPath(c.child, 50)), 1u);
+        if (c.shown) {
+            ASSERT_EQ(shown.calls, 1);
+            EXPECT_EQ(shown.picture->bounds().width, 50.0f);
+            EXPECT_EQ(shown.picture->texture()->nativeWidth(), 50);
+            EXPECT_EQ(shown.firstPixel(), 0xFFCC6633u);
+        } else {
+            EXPECT_EQ(shown.calls, 0);
+            EXPECT_FALSE(cached(c.child, 50).has_value());
+            const std::string size = std::to_string(c.pixels);
+            EXPECT_TRUE(debug.contains("refused png of " + size + " x " + size));
+            EXPECT_TRUE(debug.contains("no avatar " + AvatarLoader::cacheKey(c.child, 50)));
+        }
+    }
+}
+
+// Twenty children whose cached pictures are each a megapixel: the rows get
+// them one frame apiece, never all in one long frame.
+TEST_F(AvatarLoaderTest, ManyLargeCachedAvatarsArriveOverSeveralFrames)
+{
+    const auto file = kwibo::testing::flatPng(1024, 1024, 0xFF3366CC);
+    constexpr int kChildren = 20;
+    std::vector<Shown> shown(kChildren);
+    std::vector<platform::Connection> connections;
+    for (int i = 0; i < kChildren; ++i) {
+        ASSERT_TRUE(
+            FileCache::writeBytesToCache(AvatarLoader::cacheKey(60 + i, 50), 3600, file, FileCache::JPEG_EXTENSION));
+        connections.push_back(loader_.load(60 + i, 50, shown[static_cast<std::size_t>(i)].deliver()));
+    }
+    int frames = 0;
+    int mostInOneFrame = 0;
+    int delivered = 0;
+    while (delivered < kChildren && frames < 100) {
+        frame();
+        ++frames;
+        int now = 0;
+        for (const auto& s : shown) {
+            now += s.calls;
+        }
+        mostInOneFrame = std::max(mostInOneFrame, now - delivered);
+        delivered = now;
+    }
+    EXPECT_EQ(delivered, kChildren);
+    EXPECT_EQ(mostInOneFrame, 1);
+    EXPECT_GE(frames, kChildren);
+    for (const auto& s : shown) {
+        ASSERT_NE(s.picture, nullptr);
+        EXPECT_EQ(s.picture->texture()->nativeWidth(), 50);
+    }
+    EXPECT_EQ(server_.requestCount(), 0u);
 }
 
 } // namespace
