@@ -41,6 +41,8 @@ struct WebService::Request {
     std::string cacheKey;
     std::int32_t childID = 0;
     std::shared_ptr<CategoryVO> category;
+    // The coupon a reward request sends.
+    std::shared_ptr<RewardVO> reward;
     std::shared_ptr<JSONWebService> transport;
     // Its HTTP status was refused: the failure is out, the body is not read.
     bool refused = false;
@@ -88,6 +90,7 @@ void WebService::injectDependencies(platform::Injector& injector)
     injector.inject(accountModel);
     injector.inject(versionCheckModel);
     injector.inject(childrenModel);
+    injector.inject(rewardModel);
     setParser(injector.getInstance<IWebServiceParser>());
 }
 
@@ -106,7 +109,7 @@ void WebService::login(const std::shared_ptr<AccountVO>& account)
 {
     if (!account) {
         DebugConsole::line("WebService: login without an account");
-        dispatchTransferFailure(callFor(CallID::ID_LOGIN));
+        failAtOnce(CallID::ID_LOGIN);
         return;
     }
     start(CallID::ID_LOGIN, {},
@@ -141,7 +144,7 @@ void WebService::requestResults()
     if (!category) {
         // The results have nowhere to go: fail instead of asking.
         DebugConsole::line("WebService: results requested without a selected category");
-        dispatchTransferFailure(callFor(CallID::ID_RESULTS));
+        failAtOnce(CallID::ID_RESULTS, childID);
         return;
     }
     const auto categoryID = category->id;
@@ -152,21 +155,24 @@ void WebService::submitReward(const std::shared_ptr<RewardVO>& reward)
 {
     if (!reward) {
         DebugConsole::line("WebService: coupon sent without a coupon");
-        dispatchTransferFailure(callFor(CallID::ID_REWARD));
+        failAtOnce(CallID::ID_REWARD);
         return;
     }
-    const auto childID = childrenModel ? childrenModel->activeChildID() : 0;
+    // The child the coupon names, else the active one.
+    const auto childID = reward->childID != 0 ? reward->childID : childrenModel ? childrenModel->activeChildID() : 0;
     start(CallID::ID_REWARD, {childID},
           platform::FormFields{{THEME_ID, reward->themeID.value_or("")},
                                {MESSAGE, reward->message.value_or("")},
-                               {REWARD_TEXT, reward->rewardText.value_or("")}});
+                               {REWARD_TEXT, reward->rewardText.value_or("")}},
+          childID, nullptr, reward);
 }
 
 void WebService::start(CallID id, std::vector<std::int32_t> ids, std::optional<platform::FormFields> fields,
-                       std::int32_t childID, std::shared_ptr<CategoryVO> category)
+                       std::int32_t childID, std::shared_ptr<CategoryVO> category, std::shared_ptr<RewardVO> reward)
 {
     const Call& call = callFor(id);
-    auto request = std::make_shared<Request>(Request{call, {}, childID, std::move(category), nullptr, false});
+    auto request =
+        std::make_shared<Request>(Request{call, {}, childID, std::move(category), std::move(reward), nullptr, false});
     if (call.cacheable) {
         // The call id, the account id and the ids the path names.
         request->cacheKey = std::to_string(static_cast<int>(id)) + SPLITTER + std::to_string(accountID());
@@ -241,7 +247,7 @@ void WebService::onHttpStatus(Request& request, int status)
     DebugConsole::line(std::string("WebService: ") + request.call.name + " call refused HTTP status " +
                        std::to_string(status));
     request.refused = true;
-    dispatchTransferFailure(request.call);
+    dispatchTransferFailure(request);
 }
 
 void WebService::onComplete(const std::shared_ptr<Request>& request, const std::string& text, int maxAge)
@@ -253,7 +259,7 @@ void WebService::onComplete(const std::shared_ptr<Request>& request, const std::
         return;
     }
     if (!handleReply(*request, text, maxAge, false)) {
-        dispatchTransferFailure(request->call);
+        dispatchTransferFailure(*request);
     }
 }
 
@@ -262,7 +268,7 @@ void WebService::onTransportError(const std::shared_ptr<Request>& request, const
 {
     DebugConsole::line(std::string("WebService: ") + request->call.name + " call " + kind + " error: " + message);
     _pending.erase(request);
-    dispatchTransferFailure(request->call);
+    dispatchTransferFailure(*request);
 }
 
 bool WebService::handleReply(const Request& request, const std::string& text, int maxAge, bool fromCache)
@@ -279,18 +285,18 @@ bool WebService::handleReply(const Request& request, const std::string& text, in
         return false;
     }
     if (result->status != 0) {
-        dispatchFailure(call, std::move(result));
+        dispatchFailure(request, std::move(result));
         return true;
     }
     if (call.store != nullptr && !(this->*call.store)(request, *result)) {
-        dispatchTransferFailure(call);
+        dispatchTransferFailure(request);
         return true;
     }
     if (call.cacheable && !fromCache && maxAge > 0 && !request.cacheKey.empty() &&
         !FileCache::writeToCache(request.cacheKey, maxAge, text)) {
         DebugConsole::line(std::string("WebService: the ") + call.name + " reply is not cached");
     }
-    dispatch(VanillaEvent(call.success));
+    announce(request, VanillaEvent(call.success));
     return true;
 }
 
@@ -354,18 +360,38 @@ bool WebService::storeResults(const Request& request, const WebServiceResultVO& 
     return true;
 }
 
-void WebService::dispatchFailure(const Call& call, std::shared_ptr<WebServiceResultVO> result)
+void WebService::dispatchFailure(const Request& request, std::shared_ptr<WebServiceResultVO> result)
 {
-    dispatch(VanillaEvent(call.failure, VanillaEvent::Data(std::move(result))));
+    // What the request asked about, whatever the reply said.
+    result->childID = request.childID;
+    result->categoryID = request.category ? request.category->id : 0;
+    announce(request, VanillaEvent(request.call.failure, VanillaEvent::Data(std::move(result))));
 }
 
-void WebService::dispatchTransferFailure(const Call& call)
+void WebService::dispatchTransferFailure(const Request& request)
 {
     auto result = std::make_shared<WebServiceResultVO>();
     result->status = 0;
     result->message = Loc(LocaleKeyConstants::WEBSERVICE_FAILED);
-    result->childID = 0;
-    dispatchFailure(call, std::move(result));
+    dispatchFailure(request, std::move(result));
+}
+
+void WebService::failAtOnce(CallID id, std::int32_t childID)
+{
+    dispatchTransferFailure(Request{callFor(id), {}, childID, nullptr, nullptr, nullptr, false});
+}
+
+void WebService::announce(const Request& request, VanillaEvent event)
+{
+    if (request.call.id != CallID::ID_REWARD || !rewardModel) {
+        dispatch(event);
+        return;
+    }
+    // Named for the dispatch only; a listener may send the next coupon.
+    auto previous = rewardModel->answered();
+    rewardModel->setAnswered(request.reward);
+    dispatch(event);
+    rewardModel->setAnswered(std::move(previous));
 }
 
 } // namespace kwibo

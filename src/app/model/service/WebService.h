@@ -2,6 +2,7 @@
 
 #include "app/model/account/AccountModel.h"
 #include "app/model/children/ChildrenModel.h"
+#include "app/model/reward/RewardModel.h"
 #include "app/model/service/IWebService.h"
 #include "app/model/service/IWebServiceParser.h"
 #include "app/model/service/JSONWebService.h"
@@ -19,6 +20,8 @@
 
 namespace kwibo {
 
+class VanillaEvent;
+
 // The client of the learning platform's web API: one POST per call (or an
 // answer from the reply cache), the reply parsed into the models, and the
 // call's success or failure event on the bus. A transport failure, an
@@ -30,6 +33,9 @@ namespace kwibo {
 // what it was made for: its cache key, and the child and category it asks
 // about, so a reply that comes after the parent has moved on is stored
 // under its own child or category and never under the one picked since.
+// Its outcome names it too: a failure carries the child and category it
+// asked about, and a coupon's outcome names its coupon in the reward model
+// while it is dispatched, so a screen acts on its own request's end alone.
 class WebService : public platform::Actor, public IWebService {
 public:
     // The seven calls; the values are the call ids the transport carries.
@@ -57,6 +63,7 @@ public:
     std::shared_ptr<AccountModel> accountModel;
     std::shared_ptr<VersionCheckModel> versionCheckModel;
     std::shared_ptr<ChildrenModel> childrenModel;
+    std::shared_ptr<RewardModel> rewardModel;
 
     WebService();
     ~WebService() override;
@@ -86,7 +93,8 @@ private:
     // Answers from the cache or sends; `ids` fill the path's placeholders
     // and end the cache key.
     void start(CallID id, std::vector<std::int32_t> ids, std::optional<platform::FormFields> fields,
-               std::int32_t childID = 0, std::shared_ptr<CategoryVO> category = nullptr);
+               std::int32_t childID = 0, std::shared_ptr<CategoryVO> category = nullptr,
+               std::shared_ptr<RewardVO> reward = nullptr);
     // Answers from the cache when it can; false when the request must go out.
     bool answerFromCache(Request& request);
     void send(const std::shared_ptr<Request>& request, const std::vector<std::int32_t>& ids,
@@ -98,8 +106,12 @@ private:
 
     // Parses and routes one reply; false when the text was unusable.
     bool handleReply(const Request& request, const std::string& text, int maxAge, bool fromCache);
-    void dispatchFailure(const Call& call, std::shared_ptr<WebServiceResultVO> result);
-    void dispatchTransferFailure(const Call& call);
+    void dispatchFailure(const Request& request, std::shared_ptr<WebServiceResultVO> result);
+    void dispatchTransferFailure(const Request& request);
+    // A failure before any request could be made.
+    void failAtOnce(CallID id, std::int32_t childID = 0);
+    // Dispatches one of the request's two outcomes, naming its coupon.
+    void announce(const Request& request, VanillaEvent event);
 
     // Where each call's data goes on statusCode 0; false when it has
     // nowhere to go (the call then fails as a transfer would).

@@ -29,7 +29,11 @@ struct WebServiceResultVO {
     std::optional<std::string> message;
     Data data;
     // The child that a child details or game-category details reply names.
+    // A failure names the child its request asked about (0 for a call about
+    // no child), so a screen can tell its own failure from a late one.
     std::int32_t childID = 0;
+    // A failed game-category details request: the category it asked about.
+    std::int32_t categoryID = 0;
 
     // The data as one of its kinds, or null when it holds another.
     template <typename T> const T* dataAs() const { return std::get_if<T>(&data); }

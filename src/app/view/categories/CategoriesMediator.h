@@ -11,7 +11,8 @@ namespace kwibo {
 // Fetches the active child's categories for the categories screen and opens
 // the results of a tapped quiz category. The screen keeps to the child it
 // was opened for: a success fills it only once that child's categories are
-// there (a late reply for another child does not), and a tap takes the
+// there (a late reply for another child does not), a failure counts only
+// when it names that child, and a tap takes the
 // category from that child as the children list holds it now.
 class CategoriesMediator : public WebRequestMediator<CategoriesView> {
 public:
@@ -19,6 +20,7 @@ public:
 
 protected:
     void onRegister() override;
+    bool isOwnFailure(const WebServiceResultVO& result) const override { return result.childID == _childID; }
 
 private:
     void handleInitComplete();

@@ -40,6 +40,8 @@ void CouponCreateMediator::injectDependencies(platform::Injector& injector)
 
 void CouponCreateMediator::onRegister()
 {
+    // The bar's reward button opens the screen for the active child.
+    _child = childrenModel ? childrenModel->getActiveChild() : nullptr;
     addViewListener(view().signalSendReward, this, &CouponCreateMediator::handleSendReward);
     // The view builds once, so this runs once.
     addViewListener(view().signalInitComplete, this, &CouponCreateMediator::handleInitComplete);
@@ -48,13 +50,29 @@ void CouponCreateMediator::onRegister()
 
 void CouponCreateMediator::handleInitComplete()
 {
-    view().updateChildName(activeChildName());
+    view().updateChildName(childName());
 }
 
-std::string CouponCreateMediator::activeChildName() const
+std::string CouponCreateMediator::childName() const
 {
-    const auto child = childrenModel ? childrenModel->getActiveChild() : nullptr;
-    return child ? child->firstname.value_or("") : std::string();
+    if (!_child) {
+        return {};
+    }
+    // The list may have come anew since: its entry for the same child.
+    const auto now = childrenModel->getChildByID(_child->id);
+    return (now ? now : _child)->firstname.value_or("");
+}
+
+bool CouponCreateMediator::isOwnOutcome() const
+{
+    if (!_awaitingReply) {
+        return false;
+    }
+    if (!_coupon || rewardModel->answered() != _coupon) {
+        platform::DebugConsole::line("CouponCreateMediator: the outcome of another coupon; not this screen's");
+        return false;
+    }
+    return true;
 }
 
 void CouponCreateMediator::handleSendReward(std::shared_ptr<RewardVO> reward)
@@ -68,6 +86,10 @@ void CouponCreateMediator::handleSendReward(std::shared_ptr<RewardVO> reward)
     // Before the request: a reply can come within it.
     addContextListener(EventConstants::SUBMIT_REWARD_SUCCESS, this, &CouponCreateMediator::handleSubmitRewardSuccess);
     addContextListener(EventConstants::SUBMIT_REWARD_FAILED, this, &CouponCreateMediator::handleSubmitRewardFailed);
+    if (_child) {
+        reward->childID = _child->id;
+    }
+    _coupon = reward;
     rewardModel->setReward(std::move(reward));
     _awaitingReply = true;
     dispatch(VanillaEvent(EventConstants::SUBMIT_REWARD));
@@ -75,13 +97,14 @@ void CouponCreateMediator::handleSendReward(std::shared_ptr<RewardVO> reward)
 
 void CouponCreateMediator::handleSubmitRewardSuccess(VanillaEvent&)
 {
-    if (!std::exchange(_awaitingReply, false)) {
+    if (!isOwnOutcome()) {
         return;
     }
+    _awaitingReply = false;
     _sent = true;
     trackRewardSent();
     view().hideLoader();
-    view().showAlert(Loc(Key::COUPON_SENT) + " " + activeChildName());
+    view().showAlert(Loc(Key::COUPON_SENT) + " " + childName());
     view().signalAlertHideComplete.addOnce(*this, [this] {
         if (!isRemoved()) {
             handleAlertHideComplete();
@@ -94,7 +117,7 @@ void CouponCreateMediator::trackRewardSent()
     if (!platform::AnalyticsTracker::isSupported()) {
         return;
     }
-    const auto& coupon = rewardModel->reward();
+    const auto& coupon = _coupon;
     const ScreenPresenter* presenter = view().presenter();
     const std::string label = coupon ? coupon->themeID.value_or("") + "_" + coupon->rewardText.value_or("") : "_";
     platform::Runtime::current().analytics().trackEvent(presenter ? presenter->stackString() : GAConstants::PREFIX,
@@ -137,9 +160,10 @@ void CouponCreateMediator::openStorePage()
 
 void CouponCreateMediator::handleSubmitRewardFailed(VanillaEvent& event)
 {
-    if (!std::exchange(_awaitingReply, false)) {
+    if (!isOwnOutcome()) {
         return;
     }
+    _awaitingReply = false;
     view().hideLoader();
     const auto result = event.result();
     // A reply without a message still tells the parent something went wrong.

@@ -131,6 +131,14 @@ ScreenView* ScreenPresenter::stackedScreen(std::size_t index) const
 void ScreenPresenter::handleScreenShownComplete()
 {
     _showLock = false;
+    dispatchIdleOnceFree();
+}
+
+void ScreenPresenter::dispatchIdleOnceFree()
+{
+    if (isIdle()) {
+        signalIdle.dispatch();
+    }
 }
 
 void ScreenPresenter::handleScreenHideComplete()
@@ -146,6 +154,7 @@ void ScreenPresenter::handleScreenHideComplete()
         clearStackFrom(_screenStack.size() - 1);
     }
     _hideLock = false;
+    dispatchIdleOnceFree();
 }
 
 void ScreenPresenter::clearStackToRoot()

@@ -2,6 +2,7 @@
 
 #include "app/model/general/ScreenVO.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/signals/Signal.h"
 
 #include <cstddef>
 #include <functional>
@@ -57,11 +58,14 @@ public:
     bool isShowLocked() const { return _showLock; }
     bool isHideLocked() const { return _hideLock; }
     std::size_t stackSize() const { return _screenStack.size(); }
+    // Once both ends of a transition are in and requests are taken again.
+    platform::Signal<> signalIdle;
     // Bottom first; null out of range.
     ScreenView* stackedScreen(std::size_t index) const;
 
 private:
     bool refuse(const std::string& why) const;
+    void dispatchIdleOnceFree();
     void handleScreenShownComplete();
     void handleScreenHideComplete();
     void clearStackToRoot();

@@ -10,6 +10,7 @@
 #include "app/theme/KWLabel.h"
 #include "app/theme/KWTextInput.h"
 #include "app/view/components/Dialog.h"
+#include "app/view/general/ScreenPresenter.h"
 #include "app/view/general/ViewRuntime.h"
 #include "app/view/locale/LocaleKeyConstants.h"
 #include "app/view/utils/Utils.h"
@@ -238,6 +239,10 @@ void LoginView::onTouchListener(platform::Event& event)
         touch->touches().front().phase() != platform::TouchPhase::Ended) {
         return;
     }
+    if (!takesFlagTaps()) {
+        platform::DebugConsole::line("LoginView: flag tapped while the screens change; ignored");
+        return;
+    }
     _countryCode = marketOfFlag(flag->name());
     restartAnalytics();
     Utils::saveEncryptedString(StoreKeyConstants::COUNTRY, _countryCode);
@@ -254,8 +259,21 @@ void LoginView::restartAnalytics() const
     AnalyticsSession::start(tracker, _countryCode);
 }
 
+bool LoginView::takesFlagTaps() const
+{
+    const ScreenPresenter* shownBy = presenter();
+    return !_leaving && (shownBy == nullptr || shownBy->isIdle());
+}
+
+LoginView::HookResult LoginView::onHideHook(bool reversed)
+{
+    _leaving = true;
+    return slideOut(reversed);
+}
+
 LoginView::HookResult LoginView::onShowHook(bool reversed)
 {
+    _leaving = false;
     if (reversed) {
         return slideIn(true);
     }

@@ -84,7 +84,7 @@ protected:
     void onInitCompleteHook() override;
     // Forward it fades in where it stands; back it slides in from the left.
     HookResult onShowHook(bool reversed) override;
-    HookResult onHideHook(bool reversed) override { return slideOut(reversed); }
+    HookResult onHideHook(bool reversed) override;
 
 private:
     void addCountryContainerExtra();
@@ -95,6 +95,10 @@ private:
     void handleCancel();
     void onTouchListener(platform::Event& event);
     void restartAnalytics() const;
+    // A flag tap changes the market only when a new login screen can follow
+    // at once: not while this one leaves, nor while any transition runs
+    // (the presenter would refuse it), so the store and the screen agree.
+    bool takesFlagTaps() const;
 
     platform::Image* _logo = nullptr;
     platform::Image* _glasses = nullptr;
@@ -109,6 +113,8 @@ private:
     Dialog* _dialog = nullptr;
     std::shared_ptr<VersionCheckVO> _versionCheckVO;
     std::string _countryCode;
+    // From the start of a hide to the next show.
+    bool _leaving = false;
 };
 
 } // namespace kwibo

@@ -28,6 +28,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <string>
+#include <utility>
+
 namespace kwibo {
 
 namespace {
@@ -65,7 +68,8 @@ MainView::MainView()
     }));
     _connections.emplace_back(_context->addEventListener(EventConstants::TOGGLE_SIDE_MENU, *this,
                                                          [this](platform::Event& e) { toggleSideMenu(e); }));
-    for (const char* type : {EventConstants::LOGIN_SUCCESS, EventConstants::CHANGE_SCREEN}) {
+    for (const char* type : {EventConstants::LOGIN_SUCCESS, EventConstants::LOGIN_FAILED, EventConstants::CHANGE_SCREEN,
+                             EventConstants::REQUEST_CHILDREN_SUCCESS, EventConstants::REQUEST_CHILDREN_FAILED}) {
         _connections.emplace_back(
             _context->addEventListener(type, *this, [this](platform::Event& e) { handleBus(e); }));
     }
@@ -113,6 +117,7 @@ void MainView::buildUI()
     auto navigator = std::make_unique<NavigatorView>(*_assetManager);
     AppScreens::registerAll(*navigator);
     _navigator = addChild(std::move(navigator));
+    _connections.emplace_back(_navigator->signalIdle.add(*this, [this] { openWaitingLink(); }));
 
     auto sideMenu = std::make_unique<SideMenuView>();
     sideMenu->setX(static_cast<float>(Constants::stageWidth() - LayoutConstants::navBarSize()));
@@ -198,26 +203,74 @@ void MainView::handlePush()
     if (!_initialized || !_pushReceived || _childID == 0) {
         return;
     }
-    // Without a parent logged in a link must not open any child's meter.
+    // Without a parent logged in a link must not open any child's meter:
+    // it waits for the next login's children list.
     if (!_loggedIn) {
-        platform::DebugConsole::line("launch link: nobody is logged in; dropped");
+        platform::DebugConsole::line("launch link: nobody is logged in yet; it waits for the next login");
+        _waitingChildID = _childID;
         return;
     }
+    // A newer link wins over one still waiting.
+    _waitingChildID = 0;
     _context->eventDispatcher().dispatchEvent(
         VanillaEvent(EventConstants::CHANGE_SCREEN, std::make_shared<ScreenVO>(ScreenConstants::SCREEN_METER, _childID,
                                                                                false, true, true, true, true, true)));
 }
 
+void MainView::openWaitingLink()
+{
+    if (_waitingChildID == 0 || !_loggedIn || !_childrenLoaded || !_navigator || !_navigator->isIdle()) {
+        return;
+    }
+    // The navigator opens it only for a child of the list now loaded.
+    const auto childID = std::exchange(_waitingChildID, 0);
+    _context->eventDispatcher().dispatchEvent(
+        VanillaEvent(EventConstants::CHANGE_SCREEN, std::make_shared<ScreenVO>(ScreenConstants::SCREEN_METER, childID,
+                                                                               false, true, true, true, true, true)));
+}
+
+void MainView::dropWaitingLink(const char* why)
+{
+    if (std::exchange(_waitingChildID, 0) != 0) {
+        platform::DebugConsole::line(std::string("launch link: ") + why + "; dropped");
+    }
+}
+
 void MainView::handleBus(platform::Event& event)
 {
-    if (event.type() == EventConstants::LOGIN_SUCCESS) {
+    const std::string& type = event.type();
+    if (type == EventConstants::LOGIN_SUCCESS) {
         _loggedIn = true;
+        _childrenLoaded = false;
+        return;
+    }
+    if (type == EventConstants::LOGIN_FAILED) {
+        dropWaitingLink("the login failed");
+        return;
+    }
+    if (type == EventConstants::REQUEST_CHILDREN_SUCCESS) {
+        if (_loggedIn) {
+            _childrenLoaded = true;
+            openWaitingLink();
+        }
+        return;
+    }
+    if (type == EventConstants::REQUEST_CHILDREN_FAILED) {
+        if (!_childrenLoaded) {
+            dropWaitingLink("the children list failed");
+        }
         return;
     }
     auto* vanilla = dynamic_cast<VanillaEvent*>(&event);
     const auto screenVO = vanilla ? vanilla->screenVO() : nullptr;
     if (screenVO && screenVO->id == ScreenConstants::SCREEN_LOGIN && screenVO->firstInStack) {
+        // A logout, or the session ended: the next parent's login must not
+        // open this one's link.
+        if (_loggedIn) {
+            dropWaitingLink("the parent logged out");
+        }
         _loggedIn = false;
+        _childrenLoaded = false;
     }
 }
 

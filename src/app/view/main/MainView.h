@@ -58,6 +58,10 @@ private:
     void toggleSideMenu(platform::Event& event);
     void handleInvokedFromURL(platform::Event& event);
     void handlePush();
+    // Opens the waiting link's meter once this login's children list is in
+    // and the presenter takes requests.
+    void openWaitingLink();
+    void dropWaitingLink(const char* why);
     void handleBus(platform::Event& event);
 
     std::unique_ptr<platform::StageViewTree> _viewTree;
@@ -72,6 +76,11 @@ private:
     // A parent is logged in from a login success until the login screen
     // becomes the root again; links wait for that.
     bool _loggedIn = false;
+    // The children list has come since the last login.
+    bool _childrenLoaded = false;
+    // A link read while nobody was logged in waits for the next login's
+    // children list (never acted on for the parent before); 0 for none.
+    std::int32_t _waitingChildID = 0;
     std::vector<platform::ScopedConnection> _connections;
 };
 

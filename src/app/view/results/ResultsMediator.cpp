@@ -16,6 +16,7 @@ void ResultsMediator::handleInitComplete()
 {
     // The request below asks about the category selected at this moment.
     _category = childrenModel->selectedCategory();
+    _childID = childrenModel->activeChildID();
     view().updateCategorie(_category);
     addContextListener(EventConstants::REQUEST_RESULTS_SUCCESS, this, &ResultsMediator::handleResultsSuccess);
     startRequest(EventConstants::REQUEST_RESULTS, EventConstants::REQUEST_RESULTS_FAILED);

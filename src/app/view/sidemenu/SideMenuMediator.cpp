@@ -70,8 +70,13 @@ void SideMenuMediator::handleChildSelected(int childID)
         platform::DebugConsole::line("SideMenuMediator: no loaded child " + std::to_string(childID) + "; ignored");
         return;
     }
-    childrenModel->setActiveChildID(child->id);
-    closeAndShow(std::make_shared<ScreenVO>(Screens::SCREEN_METER, child, false, true, true, true, true, true));
+    // By id, as a launch link asks: the navigator makes the child active,
+    // puts it into the request and closes the menu only once the presenter
+    // takes the request. One refused during a transition leaves the child
+    // and the open menu as they were, for another tap.
+    dispatch(VanillaEvent(EventConstants::CHANGE_SCREEN,
+                          std::make_shared<ScreenVO>(Screens::SCREEN_METER, ScreenVO::Data(child->id), false, true,
+                                                     true, true, true, true)));
 }
 
 void SideMenuMediator::handleAddChild()

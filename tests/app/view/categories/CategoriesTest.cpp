@@ -226,6 +226,35 @@ TEST_F(CategoriesTest, ALateReplyForAChildNoLongerShownNeverFillsTheScreenNowSho
     EXPECT_EQ(view->quizCell(3)->values()[2]->text(), "4");
 }
 
+TEST_F(CategoriesTest, ALateFailureForAChildNoLongerShownNeverReachesTheScreenNowShown)
+{
+    auto& samsReply = holdReply("/ordavel/children/7/details", R"({"statusCode":1,"statusMessage":"Busy"})");
+    auto& lottesReply = holdReply("/ordavel/children/8/details", categoriesReply(kLotte, {{3, "Alone", 1, 0, 4}}));
+    int failures = 0;
+    shell().context().addEventListener(EventConstants::REQUEST_CATEGORIES_FAILED,
+                                       [&](platform::Event&) { ++failures; });
+    pickChild(kSam);
+    openCategories();
+    pickChild(kLotte);
+    openCategories();
+    auto* view = current<CategoriesView>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->isLoaderShowing());
+
+    samsReply.release();
+    ASSERT_TRUE(pumpUntil([&] { return failures == 1; }));
+    EXPECT_FALSE(view->isAlertShowing()) << "Sam's failure is not shown on Lotte's screen";
+    EXPECT_TRUE(view->isLoaderShowing());
+
+    lottesReply.release();
+    auto lotte = children().getChildByID(kLotte);
+    ASSERT_TRUE(pumpUntil([&] { return lotte->categories.has_value(); }));
+    EXPECT_FALSE(view->isLoaderShowing());
+    EXPECT_EQ(stacked(*view), (std::vector<std::string>{"title", "3"}));
+    shell().settle(2.5);
+    EXPECT_EQ(currentID(), ScreenConstants::SCREEN_CATEGORIES);
+}
+
 TEST_F(CategoriesTest, AFailureShowsItsMessageAndAnEndedSessionGoesBackToLogin)
 {
     const struct {
@@ -238,6 +267,11 @@ TEST_F(CategoriesTest, AFailureShowsItsMessageAndAnEndedSessionGoesBackToLogin)
         {"the server refuses", 200, R"({"statusCode":1,"statusMessage":"Busy"})", "Busy",
          ScreenConstants::SCREEN_CATEGORIES},
         {"a broken reply", 500, "<html>", "The connection failed", ScreenConstants::SCREEN_CATEGORIES},
+        // A refusal without a text of its own reads as a failed transfer.
+        {"the server refuses without a text", 200, R"({"statusCode":1})", "The connection failed",
+         ScreenConstants::SCREEN_CATEGORIES},
+        {"the server refuses with an empty text", 200, R"({"statusCode":1,"statusMessage":""})",
+         "The connection failed", ScreenConstants::SCREEN_CATEGORIES},
         // Last: the login screen loads the market's own texts.
         {"the session ended", 403, R"({"statusCode":2,"statusMessage":"Please log in again"})", "Please log in again",
          ScreenConstants::SCREEN_LOGIN},

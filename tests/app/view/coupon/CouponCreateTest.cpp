@@ -629,10 +629,11 @@ TEST_F(CouponCreateTest, AReplyAfterTheScreenWasLeftChangesNothing)
     (void)view;
 }
 
-TEST_F(CouponCreateTest, WithoutAnActiveChildTheTextsLeaveTheNameOut)
+TEST_F(CouponCreateTest, WithoutAnActiveChildTheCouponStillGoesToTheScreensChild)
 {
     auto& view = open();
-    // Nothing in the app lets this happen; the screen copes all the same.
+    // The active child cleared under a screen on its way out; a view
+    // without a name still copes.
     world().shell().children().setActiveChildID(0);
     view.updateChildName("");
     chooseReward(1);
@@ -640,8 +641,10 @@ TEST_F(CouponCreateTest, WithoutAnActiveChildTheTextsLeaveTheNameOut)
     ASSERT_NE(view.dialog(), nullptr);
     EXPECT_EQ(view.dialog()->text(), "Send the coupon to ");
     answerDialog(true);
+    ASSERT_EQ(world().web().coupons.size(), 1u);
+    EXPECT_EQ(world().web().coupons[0].childID, CouponWorld::CHILD_ID);
     world().web().replySuccess();
-    EXPECT_EQ(alertText(), "Coupon sent to ");
+    EXPECT_EQ(alertText(), std::string("Coupon sent to ") + CouponWorld::CHILD_NAME);
 }
 
 } // namespace

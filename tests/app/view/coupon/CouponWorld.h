@@ -38,7 +38,9 @@
 namespace kwibo::testing {
 
 // Keeps the coupons it is given; each waits for replySuccess or
-// replyFailure unless a reply was queued, which answers within the call.
+// replyFailure (which answer the oldest coupon still waiting) unless a
+// reply was queued, which answers within the call. Like the app's own
+// service it names the answered coupon in the reward model meanwhile.
 class RewardWebService : public IWebService {
 public:
     struct Reply {
@@ -52,7 +54,9 @@ public:
         return {false, status, std::move(message)};
     }
 
-    explicit RewardWebService(platform::EventDispatcher& bus) : _bus(bus) {}
+    RewardWebService(platform::EventDispatcher& bus, std::shared_ptr<RewardModel> rewards)
+        : _bus(bus), _rewards(std::move(rewards))
+    {}
 
     void setParser(std::shared_ptr<IWebServiceParser>) override {}
     void login(const std::shared_ptr<AccountVO>&) override {}
@@ -65,6 +69,7 @@ public:
     {
         // A copy: what was sent, whatever the model holds later.
         coupons.push_back(reward ? *reward : RewardVO{});
+        _waiting.push_back(reward);
         waiting = true;
         if (!immediate.empty()) {
             const Reply reply = immediate.front();
@@ -75,15 +80,22 @@ public:
 
     void answer(const Reply& reply)
     {
-        waiting = false;
+        std::shared_ptr<RewardVO> coupon;
+        if (!_waiting.empty()) {
+            coupon = _waiting.front();
+            _waiting.pop_front();
+        }
+        waiting = !_waiting.empty();
+        _rewards->setAnswered(coupon);
         if (reply.ok) {
             _bus.dispatchEvent(VanillaEvent(EventConstants::SUBMIT_REWARD_SUCCESS));
-            return;
+        } else {
+            auto result = std::make_shared<WebServiceResultVO>();
+            result->status = reply.status;
+            result->message = reply.message;
+            _bus.dispatchEvent(VanillaEvent(EventConstants::SUBMIT_REWARD_FAILED, result));
         }
-        auto result = std::make_shared<WebServiceResultVO>();
-        result->status = reply.status;
-        result->message = reply.message;
-        _bus.dispatchEvent(VanillaEvent(EventConstants::SUBMIT_REWARD_FAILED, result));
+        _rewards->setAnswered(nullptr);
     }
     void replySuccess() { answer(success()); }
     void replyFailure(std::int32_t status, std::optional<std::string> message)
@@ -97,6 +109,8 @@ public:
 
 private:
     platform::EventDispatcher& _bus;
+    std::shared_ptr<RewardModel> _rewards;
+    std::deque<std::shared_ptr<RewardVO>> _waiting;
 };
 
 class CouponWorld {
@@ -111,12 +125,12 @@ public:
           _sink(std::make_shared<platform::RecordingAnalyticsSink>())
     {
         auto& injector = _shell.context().injector();
-        _web = std::make_shared<RewardWebService>(_shell.context().eventDispatcher());
+        _rewards = injector.getInstance<RewardModel>();
+        _web = std::make_shared<RewardWebService>(_shell.context().eventDispatcher(), _rewards);
         if (scripted) {
             injector.unmap<IWebService>();
             injector.mapValue<IWebService>(_web);
         }
-        _rewards = injector.getInstance<RewardModel>();
 
         platform::AnalyticsTracker::setSupportedOverride(true);
         auto& tracker = platform::Runtime::current().analytics();

@@ -385,6 +385,53 @@ TEST(LoginMediatorTest, FlagTapSwitchesTheMarketRestartingAnalyticsAndRebuilding
     }
 }
 
+// While the screens change a flag takes no tap: the new login screen could
+// not follow, and the store would name another market than the screen.
+TEST(LoginMediatorTest, AFlagTappedWhileTheScreensChangeChangesNoMarket)
+{
+    struct Row {
+        const char* what;
+        // Another flag tapped first (0.1 s before), or none.
+        const char* first;
+        const char* market;
+        const char* loginText;
+    };
+    const std::vector<Row> rows = {
+        {"a second flag while the first one's screen comes in", LoginView::FLAG_NL, "nl", "Inloggen"},
+        {"a flag while the first screen still fades in", nullptr, "us", "Log in"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        LoginWorld world("us");
+        world.showLogin();
+        auto* old = world.login();
+        ASSERT_NE(old, nullptr);
+        if (row.first != nullptr) {
+            world.tapCentre(*old->countryContainer()->childByName(row.first));
+            world.harness().advance(0.1);
+        } else {
+            // A new login screen of the same market, tapped as it fades in.
+            world.shell().changeScreen(std::make_shared<ScreenVO>(ScreenConstants::SCREEN_LOGIN, std::string(), false,
+                                                                  false, true, false, false, false));
+            ASSERT_TRUE(world.harness().runUntil([&] {
+                old = world.login();
+                return old != nullptr && old->countryContainer() != nullptr;
+            }));
+            ASSERT_FALSE(world.navigator().isIdle());
+        }
+        const auto requests = world.count(EventConstants::CHANGE_SCREEN);
+        world.tapCentre(*old->countryContainer()->childByName(LoginView::FLAG_PL));
+        EXPECT_EQ(world.count(EventConstants::CHANGE_SCREEN), requests) << "no new login screen asked for";
+        EXPECT_EQ(Utils::loadEncryptedString(StoreKeyConstants::COUNTRY), row.market);
+
+        world.settle();
+        auto* shown = world.login();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->countryCode(), row.market);
+        EXPECT_EQ(shown->loginButton()->label(), row.loginText);
+    }
+}
+
 TEST(LoginMediatorTest, AMarketChangeWithRememberedCredentialsLogsInAgainOnTheNewScreen)
 {
     LoginWorld world("us");

@@ -2,13 +2,17 @@
 
 #include "app/context/AppContext.h"
 #include "app/events/VanillaEvent.h"
+#include "app/model/children/ChildrenModel.h"
 #include "app/model/constants/Constants.h"
 #include "app/model/constants/EventConstants.h"
 #include "app/model/constants/LayoutConstants.h"
 #include "app/model/constants/ScreenMetrics.h"
 #include "app/model/general/ScreenVO.h"
+#include "app/model/service/IWebService.h"
+#include "app/model/service/WebServiceResultVO.h"
 #include "app/view/login/LoginView.h"
 #include "app/view/navigator/NavigatorView.h"
+#include "app/view/sidemenu/SideMenuShell.h"
 #include "app/view/sidemenu/SideMenuView.h"
 #include "app/view/utils/SolidColorImage.h"
 #include "harness/HeadlessHarness.h"
@@ -135,6 +139,87 @@ TEST_F(MainViewTest, ALaunchLinkOpensAChildsMeterOnlyWhileAParentIsLoggedIn)
     requests_.clear();
     link("kwibo://{\"child_id\":9}");
     EXPECT_TRUE(requests_.empty());
+}
+
+// A link that starts the app comes before the remembered login: it waits
+// for that login's children list, and opens the child's meter only when
+// the child is in it; a failed login or a logout drops it.
+TEST_F(MainViewTest, ALinkReadBeforeTheLoginOpensItsChildOnceThatLoginsListIsIn)
+{
+    struct Row {
+        const char* what;
+        std::vector<std::int32_t> listed;
+        bool failFirst;
+        bool logOutFirst;
+        bool opened;
+    };
+    const std::vector<Row> rows = {
+        {"the child is in the list", {7, 8}, false, false, true},
+        {"the child is not in the list", {8}, false, false, false},
+        {"the login failed first", {7, 8}, true, false, false},
+        {"a logout came before the list", {7, 8}, false, true, false},
+    };
+    auto& bus = main_->context().eventDispatcher();
+    auto& injector = main_->context().injector();
+    // Requests end only as the rows say.
+    injector.unmap<IWebService>();
+    injector.mapValue<IWebService>(std::make_shared<testing::CountingWebService>());
+    auto children = injector.getInstance<ChildrenModel>();
+    harness_->advance(2.0);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        children->setChildren(std::nullopt);
+        children->setActiveChildID(0);
+        link("kwibo://{\"child_id\":7}");
+        if (row.failFirst) {
+            auto failed = std::make_shared<WebServiceResultVO>();
+            failed->message = "offline";
+            bus.dispatchEvent(VanillaEvent(EventConstants::LOGIN_FAILED, failed));
+        }
+        bus.dispatchEvent(VanillaEvent(EventConstants::LOGIN_SUCCESS));
+        if (row.logOutFirst) {
+            bus.dispatchEvent(VanillaEvent(
+                EventConstants::CHANGE_SCREEN,
+                std::make_shared<ScreenVO>("LOGIN", std::string("LOGIN"), false, false, true, false, false, false)));
+            harness_->advance(2.0);
+            bus.dispatchEvent(VanillaEvent(EventConstants::LOGIN_SUCCESS));
+        }
+        // The version check shows the childless meter; the list comes in
+        // while its transition runs.
+        bus.dispatchEvent(
+            VanillaEvent(EventConstants::CHANGE_SCREEN, std::make_shared<ScreenVO>("METER", std::string("METER"), false,
+                                                                                   true, true, true, false, false)));
+        ASSERT_FALSE(main_->navigator()->isIdle());
+        ChildList list;
+        for (const auto id : row.listed) {
+            auto child = std::make_shared<ChildVO>();
+            child->id = id;
+            child->firstname = "Child " + std::to_string(id);
+            list.push_back(child);
+        }
+        children->setChildren(list);
+        requests_.clear();
+        bus.dispatchEvent(VanillaEvent(EventConstants::REQUEST_CHILDREN_SUCCESS));
+        harness_->advance(3.0);
+
+        const auto& shown = main_->navigator()->currentScreenVO();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->id, "METER");
+        const auto* child = std::get_if<std::shared_ptr<ChildVO>>(&shown->data);
+        EXPECT_EQ(child != nullptr && *child && (*child)->id == 7, row.opened);
+        EXPECT_EQ(children->activeChildID(), row.opened ? 7 : 0);
+        // Once only: a later list opens nothing more.
+        requests_.clear();
+        bus.dispatchEvent(VanillaEvent(EventConstants::REQUEST_CHILDREN_SUCCESS));
+        harness_->advance(3.0);
+        EXPECT_TRUE(requests_.empty());
+
+        // Back to nobody logged in for the next row.
+        bus.dispatchEvent(
+            VanillaEvent(EventConstants::CHANGE_SCREEN, std::make_shared<ScreenVO>("LOGIN", std::string("LOGIN"), false,
+                                                                                   false, true, false, false, false)));
+        harness_->advance(3.0);
+    }
 }
 
 } // namespace

@@ -197,6 +197,36 @@ TEST_F(ResultsTest, ALateReplyForAnotherCategoryNeverFillsTheScreenNowShown)
     EXPECT_EQ(column(*view, "title"), std::vector<std::string>{"Duel"});
 }
 
+TEST_F(ResultsTest, ALateFailureForAnotherCategoryNeverReachesTheScreenNowShown)
+{
+    auto& aloneReply =
+        holdReply("/ordavel/children/7/gamecategory/3/details", R"({"statusCode":1,"statusMessage":"Busy"})");
+    auto& togetherReply =
+        holdReply("/ordavel/children/7/gamecategory/2/details", resultsReply(kSam, {{21, "Duel", 4, 4, 8}}));
+    int failures = 0;
+    shell().context().addEventListener(EventConstants::REQUEST_RESULTS_FAILED, [&](platform::Event&) { ++failures; });
+    ASSERT_NE(openResults(3), nullptr);
+    back();
+    auto* categories = current<CategoriesView>();
+    ASSERT_NE(categories, nullptr);
+    tapRightOf(*categories->quizCell(2));
+    shell().settle();
+    auto* view = current<ResultsView>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->isLoaderShowing());
+
+    aloneReply.release();
+    ASSERT_TRUE(pumpUntil([&] { return failures == 1; }));
+    EXPECT_FALSE(view->isAlertShowing()) << "the other quiz's failure is not this screen's";
+    EXPECT_TRUE(view->isLoaderShowing());
+
+    togetherReply.release();
+    auto together = children().getChildByID(kSam)->getCategorieByID(2);
+    ASSERT_TRUE(pumpUntil([&] { return together->results.has_value(); }));
+    EXPECT_FALSE(view->isLoaderShowing());
+    EXPECT_EQ(column(*view, "title"), std::vector<std::string>{"Duel"});
+}
+
 TEST_F(ResultsTest, WithoutASelectedCategoryTheScreenReportsTheFailureAndNavigationGoesOn)
 {
     pickChild(kSam);

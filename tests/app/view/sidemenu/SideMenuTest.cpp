@@ -1,6 +1,7 @@
 #include "app/view/sidemenu/SideMenuView.h"
 
 #include "app/model/children/ChildrenModel.h"
+#include "app/model/constants/ScreenConstants.h"
 #include "app/model/constants/StoreKeyConstants.h"
 #include "app/model/service/WebServiceResultVO.h"
 #include "app/theme/KWLabel.h"
@@ -304,6 +305,39 @@ TEST_F(SideMenuTest, TappingAChildRowClosesTheMenuAndShowsThatChildsMeter)
     using Event = std::pair<std::string, std::string>;
     EXPECT_EQ(analytics.events(),
               (std::vector<Event>{{"/APP/SIDEMENU", "SWITCH_USER"}, {"/APP/SIDEMENU", "SWITCH_USER"}}));
+}
+
+TEST_F(SideMenuTest, AChildTappedWhileTheScreensChangeStaysUnpickedWithTheMenuOpen)
+{
+    start();
+    reply(ChildList{anna_, ben_, cleo_});
+    shell_.placeOpen();
+    // The meter screen without a child, as the version check shows it
+    // after login; its transition runs for more than 0.5 s.
+    auto& navigator = shell_.shell().navigator();
+    shell_.shell().changeScreen(std::make_shared<ScreenVO>(ScreenConstants::SCREEN_METER, std::string("METER"), false,
+                                                           true, true, true, false, false));
+    const auto childless = navigator.currentScreenVO();
+    shell_.harness().advance(0.35);
+    ASSERT_FALSE(navigator.isIdle());
+    shell_.takeHeard();
+
+    shell_.tap(*menu().childRows()[1]);
+    EXPECT_EQ(shell_.children().activeChildID(), 0) << "no child made active for a refused screen";
+    for (const auto& heard : shell_.takeHeard()) {
+        EXPECT_NE(heard.type, EventConstants::TOGGLE_SIDE_MENU) << "the menu stays open";
+    }
+    EXPECT_EQ(navigator.currentScreenVO(), childless);
+
+    // Once the transition has ended the same tap is taken.
+    shell_.settle();
+    ASSERT_TRUE(navigator.isIdle());
+    shell_.tap(*menu().childRows()[1]);
+    std::shared_ptr<ScreenVO> shown;
+    ASSERT_TRUE(closedAndShown(&shown));
+    EXPECT_EQ(shell_.children().activeChildID(), ben_->id);
+    EXPECT_EQ(navigator.currentScreenVO(), shown);
+    EXPECT_EQ(std::get<std::shared_ptr<ChildVO>>(shown->data), ben_);
 }
 
 TEST_F(SideMenuTest, TheActionRowsCloseTheMenuAndOpenTheirScreens)
