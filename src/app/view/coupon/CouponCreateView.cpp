@@ -146,6 +146,11 @@ void CouponCreateView::buildForm()
     _counterLabel = box->addChild(std::move(counter));
 
     _formBox = addChild(std::move(box));
+
+    // Styled now: the typed lines keep clear of the counter in the input's
+    // corner instead of running under it.
+    const float counterRoom = _messageTextInput->x() + points(fieldWidth) - _counterLabel->x();
+    _messageTextInput->setPaddingRight(std::max(_messageTextInput->paddingRight(), counterRoom));
 }
 
 void CouponCreateView::buildSendView()

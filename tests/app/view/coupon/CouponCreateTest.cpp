@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -547,6 +548,82 @@ TEST_F(CouponCreateTest, TypingStopsAtTheLimitAndDeletingOneShowsOne)
     EXPECT_EQ(view.counterLabel()->text(), "2");
     world().harness().typeText("z");
     EXPECT_EQ(view.counterLabel()->text(), "1");
+}
+
+// Where a child's display object lies on the stage.
+platform::Rectangle onStage(const platform::DisplayObject& object, platform::Rectangle local)
+{
+    const platform::Point from = object.localToGlobal({local.x, local.y});
+    const platform::Point to = object.localToGlobal({local.x + local.width, local.y + local.height});
+    return {from.x, from.y, to.x - from.x, to.y - from.y};
+}
+
+TEST_F(CouponCreateTest, TypedLinesKeepClearOfTheCounterAndTheCaretsLineStaysInView)
+{
+    const std::vector<std::string> lines = {"You did a great job at school this week",
+                                            "and I am so proud of you, my dear", "see you tonight for pancakes"};
+    for (auto [w, h] : std::vector<std::pair<int, int>>{{320, 480}, {640, 1136}, {1080, 1920}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        view_ = nullptr;
+        world_.reset();
+        CouponWorld& app = world_.emplace(w, h);
+        CouponCreateView* view = app.open();
+        ASSERT_NE(view, nullptr);
+        KWTextInput* input = view->messageTextInput();
+        app.tapCentre(*input);
+        ASSERT_TRUE(input->hasFocus());
+        const platform::Rectangle counter = view->counterLabel()->getBounds(&app.harness().stage());
+        const platform::Rectangle box = input->getBounds(&app.harness().stage());
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            SCOPED_TRACE(i);
+            app.harness().typeText(lines[i]);
+            if (i + 1 < lines.size()) {
+                app.harness().pressKey(SDLK_RETURN);
+            }
+            app.settle(0.05);
+            app.harness().renderNow();
+
+            platform::TextField* field = input->editorField();
+            const platform::Rectangle text = onStage(*field, field->textBounds());
+            EXPECT_LE(text.x + text.width, counter.x + 0.5f) << "the text runs under the counter";
+
+            // The band of whole lines shown lies inside the input and holds two at least.
+            auto* clip = input->caretDisplay()->parent();
+            ASSERT_TRUE(clip->clipRect().has_value());
+            const platform::Rectangle band = onStage(*clip, *clip->clipRect());
+            EXPECT_GE(band.y, box.y);
+            EXPECT_LE(band.y + band.height, box.y + box.height);
+            EXPECT_GE(band.height + 0.01f, 2.0f * input->caretDisplay()->height());
+
+            // The caret shows, on a line inside that band, at the end of the text.
+            EXPECT_TRUE(input->isCaretVisible());
+            EXPECT_TRUE(input->caretDisplay()->visible());
+            const platform::Rectangle caret = input->caretDisplay()->getBounds(&app.harness().stage());
+            EXPECT_GE(caret.y + 0.01f, band.y);
+            EXPECT_LE(caret.y + caret.height, band.y + band.height + 0.01f);
+            const float scale = app.harness().stage().contentScaleFactor();
+            // The darkest pixel across the caret's columns, half way down.
+            std::uint32_t darkest = 0xFF;
+            const int row = static_cast<int>((caret.y + caret.height / 2) * scale);
+            for (int x = static_cast<int>(caret.x * scale) - 1; x <= static_cast<int>((caret.x + caret.width) * scale);
+                 ++x) {
+                darkest = std::min(darkest, app.harness().pixel(x, row) & 0xFF);
+            }
+            EXPECT_LT(darkest, 0x80u) << "no dark caret drawn where it stands";
+        }
+        // Back to the start: the first line comes back into view.
+        app.harness().pressKey(SDLK_HOME);
+        for (int k = 0; k < 80; ++k) {
+            app.harness().pressKey(SDLK_LEFT);
+        }
+        app.settle(0.05);
+        const platform::Rectangle band =
+            onStage(*input->caretDisplay()->parent(), *input->caretDisplay()->parent()->clipRect());
+        const platform::Rectangle caret = input->caretDisplay()->getBounds(&app.harness().stage());
+        EXPECT_EQ(input->caretIndex(), 0u);
+        EXPECT_GE(caret.y + 0.01f, band.y);
+        EXPECT_LE(caret.y + caret.height, band.y + band.height + 0.01f);
+    }
 }
 
 TEST_F(CouponCreateTest, AnOpenRewardListClosesWhenTheScreenIsLeft)
