@@ -126,6 +126,8 @@ void CouponCreateView::buildForm()
     list->setSelectedIndex(0);
     list->setWidth(points(fieldWidth));
     list->setPosition(fieldX, points(Utils::scaleHeight(24)));
+    // A reward of two lines stays clear of the message input below.
+    list->setMaxHeight(points(Utils::scaleHeight(68) - Utils::scaleHeight(24) - PICKER_GAP));
     _list = box->addChild(std::move(list));
 
     auto input = std::make_unique<KWTextInput>();

@@ -16,12 +16,16 @@
 #include "platform/device/DeviceInfo.h"
 #include "platform/display/Image.h"
 #include "platform/display/KeyboardEvent.h"
+#include "platform/files/Directories.h"
+#include "platform/files/FileSystem.h"
 #include "platform/input/PickerList.h"
+#include "platform/input/PickerListItemRenderer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -623,6 +627,80 @@ TEST_F(CouponCreateTest, TypedLinesKeepClearOfTheCounterAndTheCaretsLineStaysInV
         EXPECT_EQ(input->caretIndex(), 0u);
         EXPECT_GE(caret.y + 0.01f, band.y);
         EXPECT_LE(caret.y + caret.height, band.y + band.height + 0.01f);
+    }
+}
+
+// The words of lines or of a text, single blanks between them.
+std::string wordsOf(const std::vector<std::string>& pieces)
+{
+    std::string out;
+    for (const std::string& piece : pieces) {
+        std::istringstream in(piece);
+        std::string word;
+        while (in >> word) {
+            out += (out.empty() ? "" : " ") + word;
+        }
+    }
+    return out;
+}
+
+TEST_F(CouponCreateTest, EveryRewardShowsWholeOnThePickerAndInItsList)
+{
+    for (const char* market : {"us", "pl"}) {
+        const auto locale = platform::FileSystem::readText(platform::Directories::applicationDirectory() / "locales" /
+                                                           (std::string(market) + ".csv"));
+        ASSERT_TRUE(static_cast<bool>(locale));
+        Globals::InitLocalizationData(locale.value());
+        for (auto [w, h] : std::vector<std::pair<int, int>>{{320, 480}, {640, 1136}, {1080, 1920}}) {
+            view_ = nullptr;
+            world_.reset();
+            CouponWorld& app = world_.emplace(w, h, market);
+            CouponCreateView* view = app.open();
+            ASSERT_NE(view, nullptr);
+            platform::PickerList* picker = view->list();
+            const platform::Rectangle input = view->messageTextInput()->getBounds(&app.harness().stage());
+            for (int i = 0; i < picker->numItems(); ++i) {
+                SCOPED_TRACE(std::string(market) + " " + std::to_string(w) + " " + picker->itemLabel(i));
+                const std::string words = wordsOf({picker->itemLabel(i)});
+                // On the button, chosen.
+                picker->setSelectedIndex(i);
+                app.harness().renderNow();
+                auto& button = picker->button();
+                auto* label = button.labelRenderer();
+                EXPECT_EQ(wordsOf(label->lines()), words) << "a word is cut on the button";
+                EXPECT_LE(label->lines().size(), 2u);
+                const platform::Rectangle laid = label->textField()->textBounds();
+                EXPECT_LE(laid.x + laid.width, label->textField()->width() + 0.5f) << "the button cuts its text";
+                const platform::Rectangle shown = label->getBounds(&app.harness().stage());
+                const platform::Rectangle box = button.getBounds(&app.harness().stage());
+                EXPECT_LE(shown.x + shown.width, box.x + box.width + 0.5f);
+                EXPECT_LE(shown.y + shown.height, box.y + box.height + 0.5f);
+                EXPECT_LE(box.y + box.height, input.y) << "the picker runs into the message input";
+            }
+            // In the open list, every row.
+            app.tapCentre(picker->button());
+            ASSERT_TRUE(picker->isOpen());
+            app.harness().renderNow();
+            const auto& rows = picker->list().activeRenderers();
+            EXPECT_EQ(rows.size(), static_cast<std::size_t>(picker->numItems()));
+            for (const auto& [index, renderer] : rows) {
+                SCOPED_TRACE(std::string(market) + " " + std::to_string(w) + " row " + picker->itemLabel(index));
+                auto* row = dynamic_cast<platform::PickerListItemRenderer*>(renderer);
+                ASSERT_NE(row, nullptr);
+                auto* label = row->button().labelRenderer();
+                EXPECT_EQ(wordsOf(label->lines()), wordsOf({picker->itemLabel(index)})) << "a word is cut in the list";
+                const platform::Rectangle laid = label->textField()->textBounds();
+                EXPECT_LE(laid.x + laid.width, label->textField()->width() + 0.5f) << "the row cuts its text";
+                const platform::Rectangle shown = label->getBounds(&app.harness().stage());
+                const platform::Rectangle box = row->getBounds(&app.harness().stage());
+                EXPECT_GE(shown.x, box.x - 0.5f);
+                EXPECT_LE(shown.x + shown.width, box.x + box.width + 0.5f);
+                EXPECT_LE(shown.y + shown.height, box.y + box.height + 0.5f);
+                // Shrunk, never below a legible size.
+                EXPECT_GE(label->fittedFontSize(), static_cast<float>(Utils::scaleHeight(12)));
+            }
+            picker->closeList();
+        }
     }
 }
 
