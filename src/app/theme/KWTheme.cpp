@@ -278,6 +278,9 @@ void KWTheme::styleItemButton(platform::KitButton& button, const Scale9Textures&
     button.setLabelEmbedFonts(true);
     button.setPadding(6.0f);
     button.setIconGap(2.0f);
+    // A long item shrinks to a legible size before it takes a second line.
+    button.setLabelMinFontSize(static_cast<float>(Utils::scaleHeight(MIN_PICKER_FONT_SIZE)));
+    button.setLabelMaxLines(2);
 }
 
 void KWTheme::pickerListCalloutInitializer(platform::PickerList& picker)
@@ -317,6 +320,8 @@ void KWTheme::pickerListButtonInitializer(platform::KitButton& button)
     button.setLabelWordWrap(true);
     button.setLabelEmbedFonts(true);
     button.setLabelWidth(240.0f);
+    button.setLabelMinFontSize(static_cast<float>(Utils::scaleWidth(MIN_PICKER_FONT_SIZE)));
+    button.setLabelMaxLines(2);
     button.setIconGap(14.0f);
     button.setHorizontalAlign(HAlign::Left);
     button.setVerticalAlign(VAlign::Center);

@@ -59,6 +59,8 @@ public:
     static constexpr platform::Rectangle SCALE_9_GRID_BUTTON_NAV_SIDE_MENU_BACKGROUND{10, 10, 30, 30};
     static constexpr platform::Rectangle SCALE_9_GRID_INPUT_TEXT{6, 6, 2, 2};
     static constexpr platform::Rectangle SCALE_9_GRID_PICKER_LIST{36, 8, 1, 1};
+    // The least design size a picker text shrinks to before it wraps.
+    static constexpr int MIN_PICKER_FONT_SIZE = 12;
 
     // The embedded face of the bold texts: the app family, bold.
     struct EmbeddedFont {

@@ -66,6 +66,21 @@ void KitButton::setLabelWidth(float width)
     invalidate(kInvalidateStyles | kInvalidateSize);
 }
 
+void KitButton::setLabelMinFontSize(float size)
+{
+    if (!KitValues::acceptLength(size, "KitButton", "labelMinFontSize")) {
+        return;
+    }
+    labelMinFontSize_ = size;
+    invalidate(kInvalidateStyles | kInvalidateSize);
+}
+
+void KitButton::setLabelMaxLines(int lines)
+{
+    labelMaxLines_ = std::max(1, lines);
+    invalidate(kInvalidateStyles | kInvalidateSize);
+}
+
 void KitButton::setLabelFactory(TextRendererFactory factory)
 {
     labelFactory_ = std::move(factory);
@@ -298,13 +313,18 @@ void KitButton::draw()
     const float padY = paddingTop() + paddingBottom();
     const float gap = (icon_ != nullptr && hasLabel) ? iconGap_ : 0.0f;
     constexpr float unlimited = std::numeric_limits<float>::infinity();
+    labelRenderer_->setMinFontSize(labelMinFontSize_);
+    labelRenderer_->setMaxLines(labelMaxLines_);
+    const float tallest = !std::isnan(explicitHeight()) ? explicitHeight() : maxHeight();
+    labelRenderer_->setMaxHeight(std::isfinite(tallest) ? std::max(0.0f, tallest - padY) : unlimited);
+    const float outer = !std::isnan(explicitWidth()) ? explicitWidth() : maxWidth();
+    const float room = outer - padX - iconW - gap;
     if (!std::isnan(labelWidth_)) {
-        labelRenderer_->setWidth(labelWidth_);
+        // Never wider than what the button leaves it.
+        labelRenderer_->setWidth(std::isfinite(room) ? std::max(0.0f, std::min(labelWidth_, room)) : labelWidth_);
         labelRenderer_->setMaxWidth(unlimited);
     } else {
         // The label takes what the width leaves: it wraps or is cut there.
-        const float outer = !std::isnan(explicitWidth()) ? explicitWidth() : maxWidth();
-        const float room = outer - padX - iconW - gap;
         labelRenderer_->setWidth(kNaN);
         labelRenderer_->setMaxWidth(std::isfinite(room) ? std::max(0.0f, room) : unlimited);
     }

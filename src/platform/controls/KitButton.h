@@ -33,8 +33,10 @@ enum class ButtonState { Up, Down, Disabled };
 // offsets) and label form the content, aligned horizontally and vertically
 // inside the paddings. Measured: the content plus paddings, at least the
 // default skin's own size, within the min and max sizes. With a fixed
-// labelWidth the label wraps (labelWordWrap) at it; otherwise it takes what
-// the width leaves.
+// labelWidth the label wraps (labelWordWrap) at it, or at what the width
+// leaves when that is less; otherwise it takes what the width leaves. With
+// a label floor size the label shrinks to fit that width (and the maximum
+// height less the paddings).
 //
 // A toggle button flips isSelected on a tap, dispatches "change" and then
 // "triggered"; setSelected() itself dispatches nothing.
@@ -54,6 +56,11 @@ public:
     // NaN (the default): the label's own width.
     float labelWidth() const { return labelWidth_; }
     void setLabelWidth(float width);
+    // Shrink to fit (see TextRenderer): 0 keeps the format's size.
+    float labelMinFontSize() const { return labelMinFontSize_; }
+    void setLabelMinFontSize(float size);
+    int labelMaxLines() const { return labelMaxLines_; }
+    void setLabelMaxLines(int lines);
     // Used when the label renderer is made (at initialisation).
     void setLabelFactory(TextRendererFactory factory);
     // Null before initialisation.
@@ -124,6 +131,8 @@ private:
     bool labelEmbedFonts_ = false;
     bool labelWordWrap_ = false;
     float labelWidth_;
+    float labelMinFontSize_ = 0.0f;
+    int labelMaxLines_ = 1;
     TextRendererFactory labelFactory_;
     TextRenderer* labelRenderer_ = nullptr;
     HAlign horizontalAlign_ = HAlign::Center;

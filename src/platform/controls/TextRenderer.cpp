@@ -59,6 +59,27 @@ void TextRenderer::setEmbedFonts(bool embed)
     }
 }
 
+void TextRenderer::setMinFontSize(float size)
+{
+    if (!std::isfinite(size) || size < 0.0f) {
+        DebugConsole::line("TextRenderer: refused minFontSize " + std::to_string(size));
+        return;
+    }
+    if (size != minFontSize_) {
+        minFontSize_ = size;
+        invalidate(kInvalidateStyles | kInvalidateSize);
+    }
+}
+
+void TextRenderer::setMaxLines(int lines)
+{
+    lines = std::max(1, lines);
+    if (lines != maxLines_) {
+        maxLines_ = lines;
+        invalidate(kInvalidateStyles | kInvalidateSize);
+    }
+}
+
 void TextRenderer::setIsHtml(bool html)
 {
     if (html && !html_) {
@@ -132,19 +153,96 @@ void TextRenderer::applyFormat()
     field_->setWordWrap(wordWrap_);
 }
 
+namespace {
+
+// The words of a text with single blanks between them.
+std::string collapsed(const std::vector<std::string>& pieces)
+{
+    std::string out;
+    for (const std::string& piece : pieces) {
+        std::size_t i = 0;
+        while (i < piece.size()) {
+            const std::size_t start = piece.find_first_not_of(" \t\r\n", i);
+            if (start == std::string::npos) {
+                break;
+            }
+            const std::size_t end = std::min(piece.find_first_of(" \t\r\n", start), piece.size());
+            if (!out.empty()) {
+                out += ' ';
+            }
+            out.append(piece, start, end - start);
+            i = end;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+void TextRenderer::fitText(float& size, bool& wrap)
+{
+    const float margins = std::max(0.0f, format_.leftMargin) + std::max(0.0f, format_.rightMargin);
+    float limit = std::numeric_limits<float>::infinity();
+    if (!std::isnan(explicitWidth())) {
+        limit = explicitWidth() - margins;
+    } else if (std::isfinite(maxWidth())) {
+        limit = maxWidth() - margins;
+    }
+    if (minFontSize_ <= 0.0f || minFontSize_ >= size || !std::isfinite(limit) || text_.empty()) {
+        return;
+    }
+    const float gutters = 2.0f * TextField::kGutter;
+    const std::string words = collapsed({text_});
+    const auto fits = [&](float candidate, bool wrapped) {
+        field_->setFontSize(candidate);
+        field_->setWordWrap(wrapped);
+        field_->setSize(std::max(0.0f, limit), kUnboundedWidth);
+        const Rectangle bounds = field_->textBounds();
+        if (!wrapped) {
+            return bounds.width + gutters <= limit + 0.01f;
+        }
+        const std::vector<std::string> lines = field_->lines();
+        const float height = bounds.y + bounds.height + TextField::kGutter;
+        return static_cast<int>(lines.size()) <= maxLines_ && collapsed(lines) == words &&
+               (!std::isfinite(maxHeight()) || height <= maxHeight() + 0.01f);
+    };
+    // Half points down to the floor: one line first, then the lines allowed.
+    constexpr float kStep = 0.5f;
+    for (const bool wrapped : {false, true}) {
+        if (wrapped && maxLines_ < 2) {
+            break;
+        }
+        for (float candidate = size; candidate >= minFontSize_ - 0.001f; candidate -= kStep) {
+            if (fits(candidate, wrapped)) {
+                size = candidate;
+                wrap = wrapped;
+                return;
+            }
+        }
+    }
+    size = minFontSize_;
+    wrap = maxLines_ > 1;
+}
+
 void TextRenderer::draw()
 {
     if (field_ == nullptr) {
         return;
     }
     applyFormat();
+    float size = format_.size;
+    bool wrap = wordWrap_;
+    fitText(size, wrap);
+    fittedSize_ = size;
+    field_->setFontSize(size);
+    field_->setWordWrap(wrap);
     const float margins = std::max(0.0f, format_.leftMargin) + std::max(0.0f, format_.rightMargin);
     const float gutters = 2.0f * TextField::kGutter;
 
     float boxWidth = kUnboundedWidth;
     if (!std::isnan(explicitWidth())) {
         boxWidth = explicitWidth() - margins;
-    } else if (wordWrap_ && std::isfinite(maxWidth())) {
+    } else if (wrap && std::isfinite(maxWidth())) {
         boxWidth = maxWidth() - margins;
     }
     field_->setSize(std::max(0.0f, boxWidth), kUnboundedWidth);

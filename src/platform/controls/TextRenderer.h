@@ -43,6 +43,17 @@ public:
     void setWordWrap(bool wrap);
     bool embedFonts() const { return embedFonts_; }
     void setEmbedFonts(bool embed);
+    // Shrink to fit: with a floor above 0, a text wider than the renderer's
+    // width (or maxWidth) is drawn at the largest size down to the floor
+    // that keeps it on one line, else on up to maxLines lines (words kept
+    // whole, no taller than maxHeight), else at the floor. 0: off.
+    float minFontSize() const { return minFontSize_; }
+    void setMinFontSize(float size);
+    int maxLines() const { return maxLines_; }
+    void setMaxLines(int lines);
+    // The size the text is drawn at after fitting (the format's otherwise).
+    float fittedFontSize() const { return fittedSize_; }
+
     // Kept for the owners that carry the flag; the text still shows as plain text.
     bool isHtml() const { return html_; }
     void setIsHtml(bool html);
@@ -64,6 +75,8 @@ protected:
 
 private:
     void applyFormat();
+    // The size and wrap that fit the width, or the format's own.
+    void fitText(float& size, bool& wrap);
     std::string familyToUse() const;
 
     std::string text_;
@@ -71,6 +84,9 @@ private:
     bool wordWrap_ = false;
     bool embedFonts_ = false;
     bool html_ = false;
+    float minFontSize_ = 0.0f;
+    int maxLines_ = 1;
+    float fittedSize_ = 0.0f;
     TextField* field_ = nullptr;
 };
 

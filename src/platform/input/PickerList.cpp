@@ -215,6 +215,8 @@ void PickerList::draw()
     if (!std::isnan(explicitHeight())) {
         button_->setHeight(explicitHeight());
     }
+    // The owner's limit is the button's: a long label fits inside it.
+    button_->setMaxHeight(maxHeight());
     button_->validate();
     setActualSize(button_->width(), button_->height());
     if (open_) {

@@ -437,6 +437,40 @@ Point TextInput::positionOf(std::size_t index, float* lineHeight)
     return {lineX(""), top};
 }
 
+TextInput::VerticalWindow TextInput::verticalWindow(float innerW, float innerH)
+{
+    // Laid out in a field tall enough for any text, to count the lines.
+    constexpr float kTall = 100000.0f;
+    editor_->setSize(innerW, kTall);
+    const std::size_t total = std::max<std::size_t>(1, editor_->lines().size());
+    float skip = 0.0f;
+    positionOf(0, &skip);
+    const float leading = textFormat_.leading;
+    const float pitch = skip + leading;
+    if (pitch <= 0.0f) {
+        return {};
+    }
+    const auto fit = static_cast<std::size_t>(
+        std::max(1.0f, std::floor((innerH - 2.0f * TextField::kGutter + leading + 0.01f) / pitch)));
+    if (total <= fit) {
+        return {};
+    }
+    VerticalWindow w;
+    w.lines = fit;
+    w.total = total;
+    w.pitch = pitch;
+    const float text = static_cast<float>(total) * skip + static_cast<float>(total - 1) * leading;
+    // Exactly the lines and the gutters, so that the first line starts at
+    // the gutter, on a whole pixel; a hair more keeps rounding from moving it up.
+    const float scale = editor_->contentScaleFactor();
+    w.fieldHeight = text + 2.0f * TextField::kGutter + 0.25f / scale;
+    // Where the caret mapping places the first line.
+    w.top = (w.fieldHeight - text) / 2.0f;
+    w.clipHeight = static_cast<float>(fit) * skip + static_cast<float>(fit - 1) * leading;
+    w.clipTop = std::floor((innerH - w.clipHeight) / 2.0f * scale) / scale;
+    return w;
+}
+
 void TextInput::draw()
 {
     const float pl = paddingLeft();
@@ -482,8 +516,11 @@ void TextInput::draw()
     clip_->setClipRect(Rectangle{0, 0, innerW, innerH});
     const float caretW = std::max(1.0f, textFormat_.size / 12.0f);
     const float fieldW = multiline ? innerW : std::max(innerW, measure(shown) + 2.0f * TextField::kGutter + caretW);
-    editor_->setSize(fieldW, innerH);
     editor_->setText(shown);
+    // Several lines: the field holds them all and moves in the clip, which
+    // shows the whole lines that fit (see below).
+    const VerticalWindow window = multiline ? verticalWindow(innerW, innerH) : VerticalWindow{};
+    editor_->setSize(fieldW, window.lines > 0 ? window.fieldHeight : innerH);
 
     promptRenderer_->setText(prompt_);
     promptRenderer_->setVisible(isPromptVisible());
@@ -496,8 +533,25 @@ void TextInput::draw()
     const std::size_t composing = countCharacters(buffer_.composition());
     float lineHeight = 0.0f;
     const Point caretAt = positionOf(caretChars + composing, &lineHeight);
+    float scrollY = 0.0f;
     if (multiline) {
         scrollX_ = 0.0f;
+        if (window.lines > 0) {
+            // The caret's line stays among the lines shown.
+            const float pitch = window.pitch;
+            const auto caretLine =
+                static_cast<std::size_t>(std::max(0.0f, std::round((caretAt.y - window.top) / pitch)));
+            if (caretLine < firstLine_) {
+                firstLine_ = caretLine;
+            } else if (caretLine >= firstLine_ + window.lines) {
+                firstLine_ = caretLine + 1 - window.lines;
+            }
+            firstLine_ = std::min(firstLine_, window.total - window.lines);
+            scrollY = window.top + static_cast<float>(firstLine_) * pitch - window.clipTop;
+            clip_->setClipRect(Rectangle{0, window.clipTop, innerW, window.clipHeight});
+        } else {
+            firstLine_ = 0;
+        }
     } else {
         if (caretAt.x + caretW > scrollX_ + innerW) {
             scrollX_ = caretAt.x + caretW - innerW;
@@ -506,10 +560,10 @@ void TextInput::draw()
         }
         scrollX_ = std::clamp(scrollX_, 0.0f, std::max(0.0f, fieldW - innerW));
     }
-    editor_->setPosition(-scrollX_, 0);
+    editor_->setPosition(-scrollX_, -scrollY);
     caret_->setVisible(isCaretVisible());
     caret_->setSize(caretW, lineHeight);
-    caret_->setPosition(caretAt.x - scrollX_, caretAt.y);
+    caret_->setPosition(caretAt.x - scrollX_, caretAt.y - scrollY);
 
     if (composing > 0) {
         if (underline_ == nullptr) {
@@ -524,7 +578,7 @@ void TextInput::draw()
         // A composition broken over two lines underlines its first part.
         const float right = to.y > from.y ? editor_->width() - TextField::kGutter : to.x;
         underline_->setSize(std::max(thickness, right - from.x), thickness);
-        underline_->setPosition(from.x - scrollX_, from.y + lineHeight - thickness);
+        underline_->setPosition(from.x - scrollX_, from.y - scrollY + lineHeight - thickness);
         underline_->setVisible(true);
     } else if (underline_ != nullptr) {
         underline_->setVisible(false);

@@ -36,8 +36,10 @@ class TextField;
 // Size: the owner sets it (without a width, 160 points; without a height,
 // one line plus the paddings). The background fills it.
 //
-// One line scrolls sideways to keep the caret in view; several lines wrap
-// and are cut at the bottom.
+// One line scrolls sideways to keep the caret in view. Several lines wrap;
+// when there are more than the height holds, the input shows as many whole
+// lines as fit, centred, and scrolls line by line to keep the caret's line
+// among them.
 //
 // Masked text draws one bullet per character; the real text is only in
 // text(), never drawn or logged.
@@ -125,6 +127,20 @@ private:
     void scheduleBlink();
     void stopBlink();
     FrameClock* caretClock() const;
+    // Which part of a multi-line text shows: `lines` whole lines of `total`
+    // (lines 0 when they all fit), each `pitch` apart, the first starting
+    // at `top` in a field `fieldHeight` high; they show in the clip's band
+    // from `clipTop`, `clipHeight` high.
+    struct VerticalWindow {
+        std::size_t lines = 0;
+        std::size_t total = 0;
+        float pitch = 0.0f;
+        float top = 0.0f;
+        float fieldHeight = 0.0f;
+        float clipTop = 0.0f;
+        float clipHeight = 0.0f;
+    };
+    VerticalWindow verticalWindow(float innerW, float innerH);
     // Where character `index` of the drawn text starts, in the editor field.
     Point positionOf(std::size_t index, float* lineHeight);
     float measure(const std::string& utf8) const;
@@ -141,6 +157,8 @@ private:
     // long line scrolls in it to keep the caret in view.
     DisplayObjectContainer* clip_ = nullptr;
     float scrollX_ = 0.0f;
+    // The first line shown when a multi-line text has more than fit.
+    std::size_t firstLine_ = 0;
     TextField* editor_ = nullptr;
     Quad* caret_ = nullptr;
     Quad* underline_ = nullptr;

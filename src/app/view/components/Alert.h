@@ -6,6 +6,7 @@
 #include <string>
 
 namespace kwibo::platform {
+class DisplayObject;
 class Event;
 } // namespace kwibo::platform
 
@@ -24,6 +25,7 @@ public:
     explicit Alert(std::string text);
     ~Alert() override;
 
+    // The text as given (the message shows it cut when it is too long).
     const std::string& text() const { return _text; }
     bool isHidden() const { return _hidden; }
     // Null until built.
@@ -35,6 +37,7 @@ protected:
     void onInitCompleteHook() override;
 
 private:
+    void fitMessage(platform::DisplayObject& box, float inset);
     void handleTouch(platform::Event& event);
 
     std::string _text;

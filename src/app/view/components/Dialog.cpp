@@ -1,9 +1,11 @@
 #include "app/view/components/Dialog.h"
 
 #include "app/view/components/DialogParts.h"
+#include "app/view/components/MessageFit.h"
 #include "app/view/utils/Utils.h"
 #include "platform/assets/AssetManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -33,7 +35,7 @@ void Dialog::onInitCompleteHook()
     _okButton = box->addChild(
         DialogParts::button(KWButtonDialog::DIALOG_TYPE_RIGHT, _buttonOKText, w / 2 - 10, buttonHeight, signalOK));
     _okButton->setPosition(static_cast<float>(8 + cancelWidth + 2), _cancelButton->y());
-    _message = box->addChild(DialogParts::message(_text, w - 30));
+    _message = box->addChild(DialogParts::message(MessageFit::capped(_text), w - 30));
     _message->setPosition(8.0f, 40.0f);
 
     // Centred on the box's own width: the buttons' bounds do not count.
@@ -48,10 +50,18 @@ void Dialog::fitMessage(int boxHeight)
 {
     // The forced-update question comes from the server and may wrap to more
     // lines than the box holds above its buttons on a small screen: the box
-    // then grows by what is missing, so the text never runs under them.
-    _message->validate();
+    // then grows by what is missing, so the text never runs under them. It
+    // grows no further than the stage's bottom edge, so the buttons stay on
+    // screen; a text that still does not fit is cut with an ellipsis.
+    const float globalTop = stage() != nullptr ? localToGlobal({0, 0}).y : 0.0f;
+    const float lowest = static_cast<float>(Constants::stageHeight()) - globalTop - BOTTOM_MARGIN;
+    const int mostMissing = std::max(0, static_cast<int>(std::floor(lowest - _box->y())) - boxHeight);
     const float room = _cancelButton->y() - MESSAGE_GAP - _message->y();
-    const int missing = static_cast<int>(std::ceil(_message->height() - room));
+    int missing = static_cast<int>(std::ceil(MessageFit::textHeight(*_message) - room));
+    if (missing > mostMissing) {
+        missing = mostMissing;
+        MessageFit::cutToHeight(*_message, room + static_cast<float>(missing));
+    }
     if (missing <= 0) {
         return;
     }

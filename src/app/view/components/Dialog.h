@@ -18,6 +18,8 @@ public:
     static constexpr int BOX_HEIGHT = 150;
     // The least room between the message's last line and the buttons.
     static constexpr float MESSAGE_GAP = 4.0f;
+    // The least room between a grown box and the stage's bottom edge.
+    static constexpr float BOTTOM_MARGIN = 8.0f;
 
     Dialog(std::string text, std::string buttonOKText, std::string buttonCancelText);
     ~Dialog() override;

@@ -17,6 +17,9 @@ class DialogRating : public ComponentView {
 public:
     static constexpr const char* FOLDER = "general/dialog";
     static constexpr int BOX_HEIGHT = 260;
+    // Design points between the last button and the box's bottom where the
+    // design height would leave more.
+    static constexpr int BOTTOM_SPACE = 13;
 
     DialogRating(std::string text, std::string buttonOKText, std::string buttonCancelText, std::string buttonLaterText);
     ~DialogRating() override;
@@ -41,6 +44,8 @@ protected:
     void onInitCompleteHook() override;
 
 private:
+    void fitBox(int buttonHeight);
+
     std::string _text;
     std::string _buttonOKText;
     std::string _buttonCancelText;

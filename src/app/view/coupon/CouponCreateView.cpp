@@ -126,6 +126,8 @@ void CouponCreateView::buildForm()
     list->setSelectedIndex(0);
     list->setWidth(points(fieldWidth));
     list->setPosition(fieldX, points(Utils::scaleHeight(24)));
+    // A reward of two lines stays clear of the message input below.
+    list->setMaxHeight(points(Utils::scaleHeight(68) - Utils::scaleHeight(24) - PICKER_GAP));
     _list = box->addChild(std::move(list));
 
     auto input = std::make_unique<KWTextInput>();
@@ -146,6 +148,11 @@ void CouponCreateView::buildForm()
     _counterLabel = box->addChild(std::move(counter));
 
     _formBox = addChild(std::move(box));
+
+    // Styled now: the typed lines keep clear of the counter in the input's
+    // corner instead of running under it.
+    const float counterRoom = _messageTextInput->x() + points(fieldWidth) - _counterLabel->x();
+    _messageTextInput->setPaddingRight(std::max(_messageTextInput->paddingRight(), counterRoom));
 }
 
 void CouponCreateView::buildSendView()

@@ -43,6 +43,8 @@ public:
     static constexpr const char* FOLDER = "voucher";
     static constexpr const char* ATLAS_THEME_BACKGROUNDS = "theme_backgrounds";
     static constexpr int MESSAGE_MAX_CHARS = 150;
+    // The least room between the reward picker and the message input.
+    static constexpr int PICKER_GAP = 2;
     // The counter's font size in stage points, on every screen.
     static constexpr int COUNTER_FONT_SIZE = 20;
     // Where the first-run tip points, on the 320 x 480 design.

@@ -6,6 +6,7 @@
 #include "app/view/components/Dialog.h"
 #include "app/view/components/DialogRating.h"
 #include "app/view/components/Loader.h"
+#include "app/view/components/MessageFit.h"
 #include "app/view/components/Tip.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/display/Button.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -361,6 +363,137 @@ TEST(DialogTest, GrowsForAMessageTooLongForItsBox)
         EXPECT_FLOAT_EQ(background - dialog->cancelButton()->y() - dialog->cancelButton()->height(), 13.0f);
         EXPECT_EQ(background > 150.0f, c.grows);
         screen.stage().disposeChild(dialog);
+    }
+}
+
+// The overlays themed as the app draws them, on a phone of the given size.
+class ThemedOverlayTest : public ::testing::Test {
+protected:
+    testing::ThemedScreen& screen(int width, int height)
+    {
+        screen_.reset();
+        testing::ThemedScreen::Options options;
+        options.width = width;
+        options.height = height;
+        screen_ = std::make_unique<testing::ThemedScreen>(options);
+        return *screen_;
+    }
+    template <typename C> C* built(C* component)
+    {
+        for (int frame = 0; frame < 120 && !component->isBuilt(); ++frame) {
+            screen_->harness().step();
+        }
+        EXPECT_TRUE(component->isBuilt());
+        return component;
+    }
+    // The drawn lines of a label, in stage points.
+    static platform::Rectangle drawnText(KWLabel& label)
+    {
+        platform::TextField* field = label.textRenderer()->textField();
+        const platform::Rectangle local = field->textBounds();
+        const platform::Point at = field->localToGlobal({local.x, local.y});
+        return {at.x, at.y, local.width, local.height};
+    }
+    static float stageTime(const std::function<void()>& work)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        return std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
+    }
+
+    std::unique_ptr<testing::ThemedScreen> screen_;
+};
+
+std::string repeated(const std::string& piece, std::size_t bytes)
+{
+    std::string out;
+    while (out.size() < bytes) {
+        out += piece;
+    }
+    return out;
+}
+
+TEST_F(ThemedOverlayTest, AnAlertsLinesSitInTheMiddleOfItsBox)
+{
+    const std::vector<std::string> texts = {
+        "Connection failed",
+        "Processing your information failed. Please try again later.",
+        "Nie wybrano jeszcze nagrody. Aby wysłać kupon, wybierz nagrodę.",
+    };
+    for (auto [w, h] : std::vector<std::pair<int, int>>{{320, 480}, {640, 1136}, {1080, 1920}}) {
+        auto& s = screen(w, h);
+        for (const std::string& text : texts) {
+            SCOPED_TRACE(std::to_string(w) + " " + text);
+            auto* alert = built(s.stage().emplaceChild<Alert>(text));
+            const auto box = alert->childAt(1)->getBounds(nullptr);
+            const auto lines = drawnText(*alert->message());
+            const float above = lines.y - box.y;
+            const float below = box.y + box.height - (lines.y + lines.height);
+            EXPECT_GT(above, 0.0f);
+            EXPECT_NEAR(above, below, 2.5f);
+            s.stage().disposeChild(alert);
+        }
+    }
+}
+
+TEST_F(ThemedOverlayTest, HugeServerMessagesStayInsideTheStageAndDrawFast)
+{
+    auto& s = screen(320, 480);
+    const std::string update = repeated("Please download the new version of the app from the store. ", 100 * 1024);
+    const std::string failure = repeated("Processing your information failed. ", 2 * 1024 * 1024);
+
+    Dialog* dialog = nullptr;
+    const float dialogSeconds = stageTime([&] {
+        dialog = built(s.stage().emplaceChild<Dialog>(update, "download", "cancel"));
+        s.harness().renderNow();
+    });
+    EXPECT_LT(dialogSeconds, 2.0f);
+    for (auto* button : {dialog->cancelButton(), dialog->okButton()}) {
+        const auto b = button->getBounds(nullptr);
+        EXPECT_GE(b.y, 0.0f);
+        EXPECT_LE(b.y + b.height, 480.0f);
+    }
+    const auto background = dialog->box()->childAt(0)->getBounds(nullptr);
+    EXPECT_LE(background.y + background.height, 480.0f);
+    const std::string& shown = dialog->message()->text();
+    EXPECT_LT(shown.size(), 4000u);
+    EXPECT_EQ(shown.substr(shown.size() - 3), MessageFit::ELLIPSIS);
+    EXPECT_LE(drawnText(*dialog->message()).y + drawnText(*dialog->message()).height,
+              dialog->cancelButton()->getBounds(nullptr).y);
+    s.stage().disposeChild(dialog);
+
+    Alert* alert = nullptr;
+    const float alertSeconds = stageTime([&] {
+        alert = built(s.stage().emplaceChild<Alert>(failure));
+        s.harness().renderNow();
+    });
+    EXPECT_LT(alertSeconds, 2.0f);
+    const auto box = alert->childAt(1)->getBounds(nullptr);
+    EXPECT_LE(box.y + box.height, 480.0f);
+    const auto lines = drawnText(*alert->message());
+    EXPECT_LE(lines.y + lines.height, box.y + box.height);
+    EXPECT_EQ(alert->message()->text().substr(alert->message()->text().size() - 3), MessageFit::ELLIPSIS);
+    EXPECT_EQ(alert->text().size(), failure.size());
+}
+
+TEST_F(ThemedOverlayTest, TheRatingDialogsBoxEndsJustBelowItsLastButton)
+{
+    struct Case {
+        int width, height;
+        // The design's band where it is no larger than on the design screen.
+        float band;
+    };
+    for (const Case& c : {Case{320, 480, 27}, Case{640, 1136, 15}, Case{1080, 1920, 16}}) {
+        SCOPED_TRACE(c.width);
+        auto& s = screen(c.width, c.height);
+        auto* dialog = built(s.stage().emplaceChild<DialogRating>(
+            "Are you satisfied with the Ordavel App? Rate us in the App Store!", "Yes!", "No, thanks", "Maybe later"));
+        const float background = dialog->box()->childAt(0)->height();
+        const auto* later = dialog->laterButton();
+        EXPECT_FLOAT_EQ(background - (later->y() + later->height()), c.band);
+        EXPECT_LE(drawnText(*dialog->message()).y + drawnText(*dialog->message()).height,
+                  dialog->okButton()->getBounds(nullptr).y);
+        s.stage().disposeChild(dialog);
     }
 }
 

@@ -16,11 +16,16 @@
 #include "platform/device/DeviceInfo.h"
 #include "platform/display/Image.h"
 #include "platform/display/KeyboardEvent.h"
+#include "platform/files/Directories.h"
+#include "platform/files/FileSystem.h"
 #include "platform/input/PickerList.h"
+#include "platform/input/PickerListItemRenderer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -547,6 +552,156 @@ TEST_F(CouponCreateTest, TypingStopsAtTheLimitAndDeletingOneShowsOne)
     EXPECT_EQ(view.counterLabel()->text(), "2");
     world().harness().typeText("z");
     EXPECT_EQ(view.counterLabel()->text(), "1");
+}
+
+// Where a child's display object lies on the stage.
+platform::Rectangle onStage(const platform::DisplayObject& object, platform::Rectangle local)
+{
+    const platform::Point from = object.localToGlobal({local.x, local.y});
+    const platform::Point to = object.localToGlobal({local.x + local.width, local.y + local.height});
+    return {from.x, from.y, to.x - from.x, to.y - from.y};
+}
+
+TEST_F(CouponCreateTest, TypedLinesKeepClearOfTheCounterAndTheCaretsLineStaysInView)
+{
+    const std::vector<std::string> lines = {"You did a great job at school this week",
+                                            "and I am so proud of you, my dear", "see you tonight for pancakes"};
+    for (auto [w, h] : std::vector<std::pair<int, int>>{{320, 480}, {640, 1136}, {1080, 1920}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        view_ = nullptr;
+        world_.reset();
+        CouponWorld& app = world_.emplace(w, h);
+        CouponCreateView* view = app.open();
+        ASSERT_NE(view, nullptr);
+        KWTextInput* input = view->messageTextInput();
+        app.tapCentre(*input);
+        ASSERT_TRUE(input->hasFocus());
+        const platform::Rectangle counter = view->counterLabel()->getBounds(&app.harness().stage());
+        const platform::Rectangle box = input->getBounds(&app.harness().stage());
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            SCOPED_TRACE(i);
+            app.harness().typeText(lines[i]);
+            if (i + 1 < lines.size()) {
+                app.harness().pressKey(SDLK_RETURN);
+            }
+            app.settle(0.05);
+            app.harness().renderNow();
+
+            platform::TextField* field = input->editorField();
+            const platform::Rectangle text = onStage(*field, field->textBounds());
+            EXPECT_LE(text.x + text.width, counter.x + 0.5f) << "the text runs under the counter";
+
+            // The band of whole lines shown lies inside the input and holds two at least.
+            auto* clip = input->caretDisplay()->parent();
+            ASSERT_TRUE(clip->clipRect().has_value());
+            const platform::Rectangle band = onStage(*clip, *clip->clipRect());
+            EXPECT_GE(band.y, box.y);
+            EXPECT_LE(band.y + band.height, box.y + box.height);
+            EXPECT_GE(band.height + 0.01f, 2.0f * input->caretDisplay()->height());
+
+            // The caret shows, on a line inside that band, at the end of the text.
+            EXPECT_TRUE(input->isCaretVisible());
+            EXPECT_TRUE(input->caretDisplay()->visible());
+            const platform::Rectangle caret = input->caretDisplay()->getBounds(&app.harness().stage());
+            EXPECT_GE(caret.y + 0.01f, band.y);
+            EXPECT_LE(caret.y + caret.height, band.y + band.height + 0.01f);
+            const float scale = app.harness().stage().contentScaleFactor();
+            // The darkest pixel across the caret's columns, half way down.
+            std::uint32_t darkest = 0xFF;
+            const int row = static_cast<int>((caret.y + caret.height / 2) * scale);
+            for (int x = static_cast<int>(caret.x * scale) - 1; x <= static_cast<int>((caret.x + caret.width) * scale);
+                 ++x) {
+                darkest = std::min(darkest, app.harness().pixel(x, row) & 0xFF);
+            }
+            EXPECT_LT(darkest, 0x80u) << "no dark caret drawn where it stands";
+        }
+        // Back to the start: the first line comes back into view.
+        app.harness().pressKey(SDLK_HOME);
+        for (int k = 0; k < 80; ++k) {
+            app.harness().pressKey(SDLK_LEFT);
+        }
+        app.settle(0.05);
+        const platform::Rectangle band =
+            onStage(*input->caretDisplay()->parent(), *input->caretDisplay()->parent()->clipRect());
+        const platform::Rectangle caret = input->caretDisplay()->getBounds(&app.harness().stage());
+        EXPECT_EQ(input->caretIndex(), 0u);
+        EXPECT_GE(caret.y + 0.01f, band.y);
+        EXPECT_LE(caret.y + caret.height, band.y + band.height + 0.01f);
+    }
+}
+
+// The words of lines or of a text, single blanks between them.
+std::string wordsOf(const std::vector<std::string>& pieces)
+{
+    std::string out;
+    for (const std::string& piece : pieces) {
+        std::istringstream in(piece);
+        std::string word;
+        while (in >> word) {
+            out += (out.empty() ? "" : " ") + word;
+        }
+    }
+    return out;
+}
+
+TEST_F(CouponCreateTest, EveryRewardShowsWholeOnThePickerAndInItsList)
+{
+    for (const char* market : {"us", "pl"}) {
+        const auto locale = platform::FileSystem::readText(platform::Directories::applicationDirectory() / "locales" /
+                                                           (std::string(market) + ".csv"));
+        ASSERT_TRUE(static_cast<bool>(locale));
+        Globals::InitLocalizationData(locale.value());
+        for (auto [w, h] : std::vector<std::pair<int, int>>{{320, 480}, {640, 1136}, {1080, 1920}}) {
+            view_ = nullptr;
+            world_.reset();
+            CouponWorld& app = world_.emplace(w, h, market);
+            CouponCreateView* view = app.open();
+            ASSERT_NE(view, nullptr);
+            platform::PickerList* picker = view->list();
+            const platform::Rectangle input = view->messageTextInput()->getBounds(&app.harness().stage());
+            for (int i = 0; i < picker->numItems(); ++i) {
+                SCOPED_TRACE(std::string(market) + " " + std::to_string(w) + " " + picker->itemLabel(i));
+                const std::string words = wordsOf({picker->itemLabel(i)});
+                // On the button, chosen.
+                picker->setSelectedIndex(i);
+                app.harness().renderNow();
+                auto& button = picker->button();
+                auto* label = button.labelRenderer();
+                EXPECT_EQ(wordsOf(label->lines()), words) << "a word is cut on the button";
+                EXPECT_LE(label->lines().size(), 2u);
+                const platform::Rectangle laid = label->textField()->textBounds();
+                EXPECT_LE(laid.x + laid.width, label->textField()->width() + 0.5f) << "the button cuts its text";
+                const platform::Rectangle shown = label->getBounds(&app.harness().stage());
+                const platform::Rectangle box = button.getBounds(&app.harness().stage());
+                EXPECT_LE(shown.x + shown.width, box.x + box.width + 0.5f);
+                EXPECT_LE(shown.y + shown.height, box.y + box.height + 0.5f);
+                EXPECT_LE(box.y + box.height, input.y) << "the picker runs into the message input";
+            }
+            // In the open list, every row.
+            app.tapCentre(picker->button());
+            ASSERT_TRUE(picker->isOpen());
+            app.harness().renderNow();
+            const auto& rows = picker->list().activeRenderers();
+            EXPECT_EQ(rows.size(), static_cast<std::size_t>(picker->numItems()));
+            for (const auto& [index, renderer] : rows) {
+                SCOPED_TRACE(std::string(market) + " " + std::to_string(w) + " row " + picker->itemLabel(index));
+                auto* row = dynamic_cast<platform::PickerListItemRenderer*>(renderer);
+                ASSERT_NE(row, nullptr);
+                auto* label = row->button().labelRenderer();
+                EXPECT_EQ(wordsOf(label->lines()), wordsOf({picker->itemLabel(index)})) << "a word is cut in the list";
+                const platform::Rectangle laid = label->textField()->textBounds();
+                EXPECT_LE(laid.x + laid.width, label->textField()->width() + 0.5f) << "the row cuts its text";
+                const platform::Rectangle shown = label->getBounds(&app.harness().stage());
+                const platform::Rectangle box = row->getBounds(&app.harness().stage());
+                EXPECT_GE(shown.x, box.x - 0.5f);
+                EXPECT_LE(shown.x + shown.width, box.x + box.width + 0.5f);
+                EXPECT_LE(shown.y + shown.height, box.y + box.height + 0.5f);
+                // Shrunk, never below a legible size.
+                EXPECT_GE(label->fittedFontSize(), static_cast<float>(Utils::scaleHeight(12)));
+            }
+            picker->closeList();
+        }
+    }
 }
 
 TEST_F(CouponCreateTest, AnOpenRewardListClosesWhenTheScreenIsLeft)
