@@ -53,9 +53,12 @@ void MeterView::onInitCompleteHook()
     bottom->setY(static_cast<float>(stageHeight));
     const int inset = Utils::scaleWidth(kPanelInset);
     auto scroller = std::make_unique<platform::ScrollContainer>();
-    scroller->setSize(static_cast<float>(stageWidth), static_cast<float>(Utils::scaleHeight(kPanelHeight)));
+    // Below the panel's top line, so a scrolled tip slides under it.
+    const int line = Utils::scaleHeight(kPanelLine);
+    scroller->setY(static_cast<float>(line));
+    scroller->setSize(static_cast<float>(stageWidth), static_cast<float>(Utils::scaleHeight(kPanelHeight) - line));
     auto text = std::make_unique<KWLabel>(Utils::scaleHeight(kTipFontSize), "left", kTipColor, kTipLeading);
-    text->setPosition(static_cast<float>(inset), static_cast<float>(Utils::scaleHeight(kPanelInset)));
+    text->setPosition(static_cast<float>(inset), static_cast<float>(Utils::scaleHeight(kPanelInset) - line));
     text->setWidth(static_cast<float>(stageWidth - 2 * inset));
     _text = scroller->addChild(std::move(text));
     _tipScroller = bottom->addChild(std::move(scroller));
@@ -108,9 +111,9 @@ void MeterView::fitTip()
     if (_text->stage() == nullptr) {
         return;
     }
-    const int top = Utils::scaleHeight(kPanelInset);
+    const int top = Utils::scaleHeight(kPanelInset) - Utils::scaleHeight(kPanelLine);
     const int room = Utils::scaleHeight(kFloatingButtonsRoom);
-    const auto fits = static_cast<float>(Utils::scaleHeight(kPanelHeight) - top - room);
+    const auto fits = _tipScroller->height() - static_cast<float>(top + room);
     platform::TextFormat format = _text->textFormat();
     const int largest = Utils::scaleHeight(kTipFontSize);
     const int smallest = std::min(largest, Utils::scaleHeight(kTipSmallestFontSize));
