@@ -121,6 +121,21 @@ void HeadlessHarness::tap(float x, float y, int id)
     touchEnded(id, x, y);
 }
 
+void HeadlessHarness::wheel(float x, float y, float stepsX, float stepsY)
+{
+    const Rectangle& viewport = stage().viewport();
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    e.wheel.preciseX = stepsX;
+    e.wheel.preciseY = stepsY;
+    e.wheel.x = static_cast<Sint32>(stepsX);
+    e.wheel.y = static_cast<Sint32>(stepsY);
+    e.wheel.mouseX = static_cast<Sint32>(std::lround(viewport.x + x * viewport.width / stage().stageWidth()));
+    e.wheel.mouseY = static_cast<Sint32>(std::lround(viewport.y + y * viewport.height / stage().stageHeight()));
+    sendEvent(e);
+}
+
 bool HeadlessHarness::keyDown(std::uint32_t keyCode)
 {
     return stage().dispatchKey(EventType::KeyDown, keyCode);

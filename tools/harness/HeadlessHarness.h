@@ -93,6 +93,11 @@ public:
     void touchMoved(int id, float x, float y);
     void touchEnded(int id, float x, float y);
     void tap(float x, float y, int id = 0);
+    // A mouse wheel or a touchpad's two-finger scroll with the pointer at
+    // stage point (x, y), through the framework's SDL mapping: steps as SDL
+    // counts them (fractions for a touchpad), positive y away from the
+    // user (up), positive x to the right.
+    void wheel(float x, float y, float stepsX, float stepsY);
     // A key down on the stage; false when a listener prevented the default.
     bool keyDown(std::uint32_t keyCode);
     bool keyUp(std::uint32_t keyCode);

@@ -12,8 +12,12 @@
 #include "app/model/constants/EventConstants.h"
 #include "app/model/constants/ScreenConstants.h"
 #include "app/model/constants/StoreKeyConstants.h"
+#include "app/view/categories/CategoriesView.h"
 #include "app/view/navigator/NavigatorShell.h"
+#include "app/view/results/ResultsView.h"
 #include "app/view/utils/Utils.h"
+#include "platform/scrolling/List.h"
+#include "platform/scrolling/ScrollContainer.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -126,6 +130,23 @@ void returningParent()
     }
 }
 
+// The screen's scroller taken to its end, as far as a parent can scroll.
+void scrolledToTheEnd(NavigatorShell& shell)
+{
+    auto* screen = shell.navigator().currentScreen();
+    platform::Scroller* scroller = nullptr;
+    if (auto* view = dynamic_cast<CategoriesView*>(screen)) {
+        scroller = view->container();
+    } else if (auto* results = dynamic_cast<ResultsView*>(screen)) {
+        scroller = results->list();
+    }
+    if (scroller != nullptr) {
+        scroller->validate();
+        scroller->setVerticalScrollPosition(scroller->maxVerticalScrollPosition());
+        shell.settle(0.1);
+    }
+}
+
 struct Scene {
     std::string name;
     std::function<void(NavigatorShell&)> build;
@@ -138,6 +159,12 @@ std::vector<Scene> scenes()
          [](NavigatorShell& shell) {
              returningParent();
              categories(shell, kFullWeek);
+         }},
+        {"categories-quizzes-scrolled",
+         [](NavigatorShell& shell) {
+             returningParent();
+             categories(shell, kFullWeek);
+             scrolledToTheEnd(shell);
          }},
         {"categories-no-quizzes",
          [](NavigatorShell& shell) {
@@ -158,6 +185,12 @@ std::vector<Scene> scenes()
          [](NavigatorShell& shell) {
              returningParent();
              results(shell, 3, kSubjects);
+         }},
+        {"results-alone-blue-scrolled",
+         [](NavigatorShell& shell) {
+             returningParent();
+             results(shell, 3, kSubjects);
+             scrolledToTheEnd(shell);
          }},
         {"results-together-green",
          [](NavigatorShell& shell) {

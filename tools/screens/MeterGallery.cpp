@@ -17,6 +17,7 @@
 #include "app/view/utils/Utils.h"
 #include "platform/files/Directories.h"
 #include "platform/files/FileSystem.h"
+#include "platform/scrolling/ScrollContainer.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -25,6 +26,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,16 @@ const char* const kTips[] = {
     "Anna played on three days or more this week. Great job! Send her a coupon to celebrate.",
 };
 
+// A tip as long as the server may send: 400 characters.
+std::string longTip()
+{
+    std::string tip;
+    while (tip.size() < 400) {
+        tip += "Anna played on three days this week; a short game every day keeps the habit going. ";
+    }
+    return tip.substr(0, 400);
+}
+
 std::shared_ptr<ChildVO> anna(int daysPlayed)
 {
     auto child = std::make_shared<ChildVO>();
@@ -74,10 +86,13 @@ MeterView* meterScreen(NavigatorShell& shell)
 
 // Logged in, the child picked in the side menu: its meter screen, shown
 // until the meter starts.
-MeterView* pickChild(NavigatorShell& shell, int daysPlayed)
+MeterView* pickChild(NavigatorShell& shell, int daysPlayed, std::optional<std::string> tip = std::nullopt)
 {
     offline(shell);
     auto child = anna(daysPlayed);
+    if (tip) {
+        child->tip = *tip;
+    }
     shell.children().setChildren(ChildList{child});
     shell.children().setActiveChildID(child->id);
     shell.changeScreen(
@@ -122,6 +137,23 @@ std::vector<Scene> scenes()
                            advance(shell, 7.0);
                            return true;
                        }});
+    }
+    for (bool scrolled : {false, true}) {
+        out.push_back(
+            {scrolled ? "meter-screen-long-tip-scrolled" : "meter-screen-long-tip", [scrolled](NavigatorShell& shell) {
+                 Utils::saveEncryptedBoolean(StoreKeyConstants::FIRST_RUN_METER, true);
+                 auto* view = pickChild(shell, 3, longTip());
+                 if (view == nullptr) {
+                     return false;
+                 }
+                 advance(shell, 7.0);
+                 if (scrolled && view->tipScroller() != nullptr) {
+                     auto& panel = *view->tipScroller();
+                     panel.setVerticalScrollPosition(panel.maxVerticalScrollPosition());
+                     advance(shell, 0.1);
+                 }
+                 return true;
+             }});
     }
     out.push_back({"meter-screen-first-run-tips", [](NavigatorShell& shell) {
                        if (pickChild(shell, 2) == nullptr) {

@@ -280,6 +280,13 @@ void DisplayFramework::handleEvent(const SDL_Event& e)
             touches.ended(0, windowToStage(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         }
         break;
+    case SDL_MOUSEWHEEL: {
+        // Wheel up (positive y) shows what lies above, so the content goes
+        // back; the system's natural-scrolling setting is already applied.
+        const Point at = windowToStage(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY));
+        stage_->dispatchWheel(at, e.wheel.preciseX * kWheelPointsPerStep, -e.wheel.preciseY * kWheelPointsPerStep);
+        break;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {

@@ -50,6 +50,10 @@ struct DisplayFrameworkOptions {
 // (run()) until input, a timer or a deadline.
 class DisplayFramework : public Trackable {
 public:
+    // Stage points one notch of a mouse wheel scrolls (a touchpad's
+    // two-finger scroll comes as fractions of a notch).
+    static constexpr float kWheelPointsPerStep = 40.0f;
+
     // A framework that runs, or why none could start (SDL, the window or
     // the renderer failed); never a half-made one.
     struct Result {
@@ -95,6 +99,7 @@ public:
     // Reads and handles every pending SDL event (the input step).
     void pumpEvents();
     // One SDL event: mouse and fingers become touches (the mouse is touch 0),
+    // the mouse wheel and touchpad scrolling a WheelEvent under the pointer,
     // keys go to the stage (Escape and AC Back as the back key), typed text
     // and IME compositions to the stage's focus owner (and Ctrl+V or Cmd+V,
     // unless a key listener prevented it, pastes the clipboard there), window

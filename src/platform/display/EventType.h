@@ -14,6 +14,8 @@ struct EventType {
     static constexpr const char* EnterFrame = "enterFrame";
     // Bubbling: TouchEvent.
     static constexpr const char* Touch = "touch";
+    // Bubbling from the object under the pointer: WheelEvent.
+    static constexpr const char* Wheel = "wheel";
     // On the stage: KeyboardEvent.
     static constexpr const char* KeyDown = "keyDown";
     static constexpr const char* KeyUp = "keyUp";

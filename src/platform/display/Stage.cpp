@@ -7,6 +7,7 @@
 #include "platform/display/RenderContext.h"
 #include "platform/display/RenderSupport.h"
 #include "platform/display/TextInputEvent.h"
+#include "platform/display/WheelEvent.h"
 #include "platform/time/DeferredDestruction.h"
 
 #include <SDL.h>
@@ -96,6 +97,25 @@ float Stage::contentScaleFactor() const
 Point Stage::pixelToStage(float px, float py) const
 {
     return {(px - viewport_.x) * stageWidth_ / viewport_.width, (py - viewport_.y) * stageHeight_ / viewport_.height};
+}
+
+bool Stage::dispatchWheel(Point global, float deltaX, float deltaY)
+{
+    if (!std::isfinite(global.x) || !std::isfinite(global.y) || !std::isfinite(deltaX) || !std::isfinite(deltaY)) {
+        DebugConsole::line("Stage: refused a wheel event that is not finite");
+        return false;
+    }
+    if (deltaX == 0.0f && deltaY == 0.0f) {
+        return false;
+    }
+    DeferredDestruction::Scope scope;
+    DisplayObject* target = hitTest(global);
+    if (target == nullptr) {
+        return false;
+    }
+    WheelEvent event(global, deltaX, deltaY);
+    target->dispatchEvent(event);
+    return event.taken();
 }
 
 bool Stage::dispatchKey(const std::string& type, std::uint32_t keyCode)

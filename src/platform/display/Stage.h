@@ -57,6 +57,10 @@ public:
     FrameClock* frameClock() const { return frameClock_; }
     void setFrameClock(FrameClock* clock) { frameClock_ = clock; }
 
+    // A WheelEvent from the topmost touchable object at `global`; none
+    // outside the stage. Returns whether a scroller took it.
+    bool dispatchWheel(Point global, float deltaX, float deltaY);
+
     // A KeyboardEvent of `type` ("keyDown" or "keyUp") on the stage. Returns
     // false when a listener prevented the default handling.
     bool dispatchKey(const std::string& type, std::uint32_t keyCode);

@@ -5,6 +5,7 @@
 #include "platform/display/EnterFrameEvent.h"
 #include "platform/display/EventType.h"
 #include "platform/display/TouchEvent.h"
+#include "platform/display/WheelEvent.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +25,7 @@ Scroller::Scroller() : contentHeightOverride_(std::numeric_limits<float>::quiet_
         }
     });
     addEventListener(EventType::Touch, this, &Scroller::onTouch);
+    addEventListener(EventType::Wheel, this, &Scroller::onWheel);
     addEventListener(EventType::RemovedFromStage, *this, [this](Event&) { onRemovedFromStage(); });
 }
 
@@ -330,6 +332,75 @@ void Scroller::onTouch(TouchEvent& event)
     case TouchPhase::Stationary:
         break;
     }
+}
+
+void Scroller::onWheel(WheelEvent& event)
+{
+    if (event.taken() || isDisposed()) {
+        return;
+    }
+    if (event.target() == this) {
+        // The scroller takes every hit in its area: find what lies under the
+        // pointer in the content, so a scroller in there scrolls first. The
+        // copy bubbles back up to this one, which then scrolls if it can.
+        if (DisplayObject* inner = viewPort_->hitTest(viewPort_->globalToLocal(event.global()))) {
+            WheelEvent copy(event.global(), event.deltaX(), event.deltaY());
+            inner->dispatchEvent(copy);
+            if (copy.taken()) {
+                event.take();
+            }
+            return;
+        }
+    }
+    if (wheelScroll(event.deltaX(), event.deltaY())) {
+        event.take();
+    }
+}
+
+bool Scroller::wheelScroll(float deltaX, float deltaY)
+{
+    if (dragging_) {
+        // The finger holds the content.
+        return true;
+    }
+    if (deltaX == 0.0f && !canScrollVertically() && canScrollHorizontally()) {
+        deltaX = deltaY;
+    }
+    const bool h = canScrollHorizontally() && wheelAxis(horizontal_, deltaX);
+    const bool v = canScrollVertically() && wheelAxis(vertical_, deltaY);
+    if (h || v) {
+        applyScroll();
+        updateTicking();
+    }
+    return h || v;
+}
+
+bool Scroller::wheelAxis(ScrollPhysics& axis, float delta)
+{
+    if (delta == 0.0f) {
+        return false;
+    }
+    if (axis.snap()) {
+        if (axis.mode() == ScrollPhysics::Mode::Animating) {
+            // A gesture sends many small steps: the page move under way
+            // takes them all.
+            return true;
+        }
+        const int page = std::clamp(axis.pageIndex() + (delta > 0.0f ? 1 : -1), 0, axis.pageCount() - 1);
+        if (page == axis.pageIndex()) {
+            return false;
+        }
+        axis.animateTo(static_cast<float>(page) * axis.pageSize(), ScrollPhysics::kPageSnapSeconds);
+        return true;
+    }
+    // From where the content is heading, so quick steps add up.
+    const float from = axis.target();
+    const float to = std::clamp(from + delta, 0.0f, axis.max());
+    if (std::abs(to - from) < 0.5f) {
+        return false;
+    }
+    axis.animateTo(to, kWheelSeconds);
+    return true;
 }
 
 void Scroller::startDrag(Route& route, const TouchEvent& event, const Touch& touch)

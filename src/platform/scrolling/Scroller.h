@@ -13,6 +13,7 @@ namespace kwibo::platform {
 
 class TouchEvent;
 class Touch;
+class WheelEvent;
 
 // The base of the scrolling controls: a viewport of the control's size,
 // clipped, over content that subclasses fill and lay out; touch-drag
@@ -29,6 +30,14 @@ class Touch;
 // of that touch. A touch that begins while the content is still moving
 // only stops it and reaches no object.
 //
+// Wheel: a mouse wheel or touchpad scroll over the scroller (WheelEvent)
+// moves it as a drag of that length would, within its bounds: it eases to
+// the new position over kWheelSeconds, and a snapping scroller goes one
+// page per gesture. A scroller in the content under the pointer goes
+// first; one at its end along the wheel's axis leaves the wheel to the
+// scrollers around it. A wheel on a scroller that only scrolls across
+// scrolls it across.
+//
 // "scroll" (EventType::Scroll, not bubbling) after every change of the
 // scroll position, whatever moved it.
 class Scroller : public Control {
@@ -36,6 +45,8 @@ public:
     // Points (the scroller's own) a finger must move to start a drag; above
     // the 4-point slop of the app's cells, so a drag never taps.
     static constexpr float kDragThreshold = 6.0f;
+    // How long the content eases to where a wheel step sends it.
+    static constexpr double kWheelSeconds = 0.15;
 
     Scroller();
     ~Scroller() override;
@@ -121,6 +132,10 @@ private:
     };
 
     void onTouch(TouchEvent& event);
+    void onWheel(WheelEvent& event);
+    // Whether the wheel moved the content (or a drag under way holds it).
+    bool wheelScroll(float deltaX, float deltaY);
+    static bool wheelAxis(ScrollPhysics& axis, float delta);
     void onEnterFrame(double seconds);
     void onRemovedFromStage();
     void forward(Route& route, const TouchEvent& original, const Touch& touch, TouchPhase phase);

@@ -12,9 +12,11 @@
 #include "app/view/utils/SolidColorImage.h"
 #include "app/view/utils/Utils.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/scrolling/ScrollContainer.h"
 #include "platform/tween/TweenEngine.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace kwibo {
@@ -50,10 +52,16 @@ void MeterView::onInitCompleteHook()
     auto bottom = std::make_unique<platform::DisplayObjectContainer>();
     bottom->setY(static_cast<float>(stageHeight));
     const int inset = Utils::scaleWidth(kPanelInset);
+    auto scroller = std::make_unique<platform::ScrollContainer>();
+    // Below the panel's top line, so a scrolled tip slides under it.
+    const int line = Utils::scaleHeight(kPanelLine);
+    scroller->setY(static_cast<float>(line));
+    scroller->setSize(static_cast<float>(stageWidth), static_cast<float>(Utils::scaleHeight(kPanelHeight) - line));
     auto text = std::make_unique<KWLabel>(Utils::scaleHeight(kTipFontSize), "left", kTipColor, kTipLeading);
-    text->setPosition(static_cast<float>(inset), static_cast<float>(Utils::scaleHeight(kPanelInset)));
+    text->setPosition(static_cast<float>(inset), static_cast<float>(Utils::scaleHeight(kPanelInset) - line));
     text->setWidth(static_cast<float>(stageWidth - 2 * inset));
-    _text = bottom->addChild(std::move(text));
+    _text = scroller->addChild(std::move(text));
+    _tipScroller = bottom->addChild(std::move(scroller));
     _bottom = addChild(std::move(bottom));
 
     setupTips();
@@ -74,6 +82,7 @@ void MeterView::updateChild(std::shared_ptr<ChildVO> childVO)
     }
     _childVO = std::move(childVO);
     _text->setText(_childVO->tip.value_or(""));
+    fitTip();
 
     // A second child replaces the first one's colours instead of piling up.
     if (_background != nullptr) {
@@ -93,6 +102,33 @@ void MeterView::updateChild(std::shared_ptr<ChildVO> childVO)
         0);
 
     _meter->setScore(_childVO->daysPlayedThisWeek);
+}
+
+void MeterView::fitTip()
+{
+    // The label has its theme's format once on the stage; off it there is
+    // nothing to measure yet.
+    if (_text->stage() == nullptr) {
+        return;
+    }
+    const int top = Utils::scaleHeight(kPanelInset) - Utils::scaleHeight(kPanelLine);
+    const int room = Utils::scaleHeight(kFloatingButtonsRoom);
+    const auto fits = _tipScroller->height() - static_cast<float>(top + room);
+    platform::TextFormat format = _text->textFormat();
+    const int largest = Utils::scaleHeight(kTipFontSize);
+    const int smallest = std::min(largest, Utils::scaleHeight(kTipSmallestFontSize));
+    for (int size = largest;; --size) {
+        format.size = static_cast<float>(size);
+        _text->setTextFormat(format);
+        _text->validate();
+        if (_text->height() <= fits || size <= smallest) {
+            break;
+        }
+    }
+    _tipScroller->setVerticalScrollPosition(0.0f);
+    _tipScroller->setContentHeight(_text->height() <= fits
+                                       ? std::numeric_limits<float>::quiet_NaN()
+                                       : static_cast<float>(top) + _text->height() + static_cast<float>(room));
 }
 
 ScreenView::HookResult MeterView::onShowHook(bool reversed)
@@ -176,6 +212,7 @@ void MeterView::dispose()
     _meter = nullptr;
     _bottom = nullptr;
     _text = nullptr;
+    _tipScroller = nullptr;
     _background = nullptr;
     _line = nullptr;
     ScreenView::dispose();

@@ -9,6 +9,7 @@
 
 namespace kwibo::platform {
 class DisplayObjectContainer;
+class ScrollContainer;
 } // namespace kwibo::platform
 
 namespace kwibo {
@@ -35,6 +36,11 @@ public:
     static constexpr int kTipFontSize = 16;
     static constexpr double kTipLeading = 4;
     static constexpr std::uint32_t kTipColor = 0x3C686B;
+    // A tip too long for the panel shrinks down to this size; longer still,
+    // it scrolls, with room at its end to scroll its last line clear of
+    // the floating reward and tips buttons over the panel's bottom.
+    static constexpr int kTipSmallestFontSize = 12;
+    static constexpr int kFloatingButtonsRoom = 90;
     // The panel waits below the screen until the meter has nearly finished.
     static constexpr double kPanelDelay = 4.0;
     static constexpr double kTransitionSeconds = 0.5;
@@ -65,6 +71,8 @@ public:
     Meter* meter() const { return _meter; }
     platform::DisplayObjectContainer* bottom() const { return _bottom; }
     KWLabel* text() const { return _text; }
+    // Holds the tip over the whole panel; scrolls only a tip that does not fit.
+    platform::ScrollContainer* tipScroller() const { return _tipScroller; }
     SolidColorImage* panelBackground() const { return _background; }
     SolidColorImage* panelLine() const { return _line; }
     const std::shared_ptr<ChildVO>& childVO() const { return _childVO; }
@@ -87,10 +95,12 @@ private:
     // Screen x and alpha to their targets in 0.5 s; the signal fires at the end.
     std::shared_ptr<platform::Signal<>> transition(float toX, float toAlpha);
     void movePanel(float toY, double delay);
+    void fitTip();
 
     Meter* _meter = nullptr;
     platform::DisplayObjectContainer* _bottom = nullptr;
     KWLabel* _text = nullptr;
+    platform::ScrollContainer* _tipScroller = nullptr;
     SolidColorImage* _background = nullptr;
     SolidColorImage* _line = nullptr;
     std::shared_ptr<ChildVO> _childVO;
