@@ -96,8 +96,10 @@ protected:
         platform::RuntimeOptions runtime;
         runtime.http.caBundle = certs_->caFile();
         runtime.http.connectTimeout = std::chrono::milliseconds(1000);
-        runtime.http.lowSpeedTime = std::chrono::seconds(1);
-        runtime.http.totalTimeout = std::chrono::milliseconds(3000);
+        // Held replies wait for the test's frames, which take real time on a
+        // loaded machine: no transfer here may time out before its release.
+        runtime.http.lowSpeedTime = std::chrono::seconds(20);
+        runtime.http.totalTimeout = std::chrono::milliseconds(40000);
         runtime.apiUrl = server_.url("/");
         runtime.storageDirectory = storage_.path();
         shell_ = std::make_unique<NavigatorShell>(320, 480, "us", runtime);

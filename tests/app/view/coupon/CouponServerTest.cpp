@@ -50,8 +50,10 @@ protected:
         platform::RuntimeOptions options;
         options.http.caBundle = certs_->caFile();
         options.http.connectTimeout = std::chrono::milliseconds(1000);
-        options.http.lowSpeedTime = std::chrono::seconds(1);
-        options.http.totalTimeout = std::chrono::milliseconds(3000);
+        // Held replies wait for the test's frames, which take real time on a
+        // loaded machine: no transfer here may time out before its release.
+        options.http.lowSpeedTime = std::chrono::seconds(20);
+        options.http.totalTimeout = std::chrono::milliseconds(40000);
         options.apiUrl = apiUrl;
         return options;
     }
