@@ -21,7 +21,9 @@ build_dir=${KWIBO_BUILD_DIR:-build}
 if [ "${KWIBO_NO_BUILD:-0}" != "1" ]; then
   bash scripts/setup.sh
   cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$build_dir" -j "$(nproc)"
+  # Only what this script runs: the app (with its assets and the web
+  # view's library) and the demo server, not the tests and benchmarks.
+  cmake --build "$build_dir" -j "$(nproc)" --target kwibo kwibo_webkit kwibo_demo_server
 fi
 app=${KWIBO_APP:-$build_dir/src/kwibo}
 

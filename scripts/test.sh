@@ -26,8 +26,9 @@ run_suite() {
 }
 
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-# Every screen's screenshots at three phone sizes, in build/screens/.
-cmake --build build --target screens
+# Every screen's screenshots at the five screen sizes, in build/screens/,
+# the tools side by side.
+cmake --build build --target screens -j "$jobs"
 # Every fuzz target over its corpus once (a few seconds), built with clang
 # under ASan and UBSan; scripts/fuzz.sh fuzzes them for longer.
 if [ "${KWIBO_SKIP_FUZZ:-0}" != "1" ]; then

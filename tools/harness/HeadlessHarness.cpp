@@ -35,7 +35,14 @@ RuntimeOptions runtimeOptions(const HeadlessHarness::Options& o)
     return r;
 }
 
+bool drawEveryFrame = true;
+
 } // namespace
+
+void HeadlessHarness::setDrawEveryFrame(bool on)
+{
+    drawEveryFrame = on;
+}
 
 HeadlessHarness::HeadlessHarness() : HeadlessHarness(Options{}) {}
 
@@ -47,6 +54,7 @@ HeadlessHarness::HeadlessHarness(Options options)
         throw std::runtime_error("HeadlessHarness: " + created.error);
     }
     runtime_ = std::move(created.runtime);
+    framework().setDrawing(drawEveryFrame);
     // Headless means no video, so no system clipboard.
     framework().setClipboardSource([this] { return clipboard_; });
 }

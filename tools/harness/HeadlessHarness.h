@@ -60,6 +60,10 @@ public:
 
     HeadlessHarness();
     explicit HeadlessHarness(Options options);
+    // Whether harnesses made from now on draw every frame (on unless
+    // changed). Tools that keep only a few frames turn it off: frames still
+    // run on virtual time, and renderNow() draws what a picture needs.
+    static void setDrawEveryFrame(bool on);
     HeadlessHarness(const HeadlessHarness&) = delete;
     HeadlessHarness& operator=(const HeadlessHarness&) = delete;
     ~HeadlessHarness();

@@ -1,5 +1,5 @@
-// Draws the categories and results screens as a parent sees them on a phone
-// of 640 x 1136, 1080 x 1920 and 320 x 480 pixels: a child's week with both
+// Draws the categories and results screens as a parent sees them at the
+// five screen sizes: a child's week with both
 // quiz categories, a week without them, a week without any play, the
 // results of each quiz category (blue and green rows), a category without
 // results, and each screen's first-run tip. One PNG per scene in the folder

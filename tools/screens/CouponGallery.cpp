@@ -1,9 +1,8 @@
 // Draws the coupon screen (each of its four themes, the reward list open,
 // the counter at 150 and at 0, the send dialog, the sent alert and the
 // rating dialog) and the settings screen with its switch on and off, as the
-// app shows them on a phone of 640 x 1136, 1080 x 1920 and 320 x 480
-// pixels, and writes one PNG per scene into the folder given (build/screens
-// through the "screens" target). For a person to look at.
+// app shows them at the five screen sizes (ScreenGallery), and writes one PNG per scene into the folder given
+// (build/screens through the "screens" target). For a person to look at.
 #include "GalleryMain.h"
 #include "ScreenGallery.h"
 #include "app/Loc.h"

@@ -1,5 +1,5 @@
 // Draws the explanation screen on each of its three slides in each market,
-// on phones of 640 x 1136 and 1080 x 1920 pixels, as a parent reaches it
+// at the five screen sizes, as a parent reaches it
 // from the login screen: one PNG per scene in the folder given
 // (build/screens through the "screens" target).
 #include "GalleryMain.h"
@@ -50,7 +50,7 @@ using Size = ScreenGallery::Size;
 int run(const std::filesystem::path& out)
 {
     std::filesystem::create_directories(out);
-    const std::vector<Size> sizes = {{640, 1136}, {1080, 1920}};
+    const auto& sizes = ScreenGallery::phoneSizes();
     int written = 0;
     for (const std::string market : {"nl", "us", "pl"}) {
         for (int slide = 0; slide < ExplanationView::kSlideCount; ++slide) {

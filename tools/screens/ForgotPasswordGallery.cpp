@@ -1,6 +1,6 @@
 // Draws the forgot-password screen as a parent reaches it from the login
 // screen, with the demo server's lost-password page really loaded in the
-// embedded web view, on phones of 640 x 1136 and 1080 x 1920 pixels: the
+// embedded web view, at the five screen sizes: the
 // real app against the demo web API on loopback, in a window on a virtual X
 // server (the "screens" target runs it through scripts/run-under-xvfb.sh),
 // read back from the X server together with the page. One PNG per size in
@@ -215,7 +215,7 @@ int run(const fs::path& out)
     demo::CouponLog coupons;
     demo::DemoWebApi api(certificates.serverCertFile(), certificates.serverKeyFile(), 0, demo::DemoFamily::standard(),
                          coupons, demo::DemoWebApi::Settings{});
-    const std::vector<ScreenGallery::Size> sizes = {{640, 1136}, {1080, 1920}};
+    const auto& sizes = ScreenGallery::phoneSizes();
     for (const auto& size : sizes) {
         const auto started = std::chrono::steady_clock::now();
         const fs::path file = ScreenGallery::fileFor(out, "forgot-password", size);

@@ -3,6 +3,8 @@
 // The command line every screenshot tool shares: one output folder, drawn
 // headless (SDL's dummy video and audio, the software renderer).
 
+#include "harness/HeadlessHarness.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -19,6 +21,8 @@ inline int galleryMain(int argc, char** argv, const char* name, int (*run)(const
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("SDL_RENDER_DRIVER", "software", 0);
+    // Only the saved frames are drawn (ScreenGallery::save draws them).
+    platform::HeadlessHarness::setDrawEveryFrame(false);
     try {
         return run(argv[1]);
     } catch (const std::exception& e) {

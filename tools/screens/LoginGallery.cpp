@@ -1,5 +1,5 @@
 // Draws the login screen as the app shows it at start, in each market, on
-// a phone of 640 x 1136, 1080 x 1920 and 320 x 480 pixels, and in one market
+// the five screen sizes (ScreenGallery), and in one market
 // also with the form filled in and with the forced-update dialog; writes one
 // PNG per scene into the folder given (build/screens through the "screens"
 // target). For a person to look at.

@@ -1,5 +1,5 @@
-// Draws the meter screen as a parent sees it on a phone of 640 x 1136,
-// 1080 x 1920 and 320 x 480 pixels: the meter at 0.5, 2.2, 3.2 and 6.3 s of
+// Draws the meter screen as a parent sees it at the five screen sizes
+// (ScreenGallery): the meter at 0.5, 2.2, 3.2 and 6.3 s of
 // its animation for each score, the screen with the panel in each of its
 // four colours once the animation has ended, the first-run tips, and the
 // screen right after login with no child picked. One PNG per scene in the

@@ -1,7 +1,7 @@
 // Draws the navigation bar in each of its button combinations, the busy
 // indicator, an alert, the two dialogs, a first-run tip and the placeholder
-// screens, as the app shows them on a phone of 640 x 1136, 1080 x 1920 and
-// 320 x 480 pixels, and writes one PNG per scene into the folder given
+// screens, as the app shows them at the five screen sizes (ScreenGallery),
+// and writes one PNG per scene into the folder given
 // (build/screens through the "screens" target). For a person to look at.
 #include "GalleryMain.h"
 #include "ScreenGallery.h"

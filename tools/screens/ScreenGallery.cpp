@@ -11,7 +11,7 @@ namespace kwibo {
 
 const std::vector<ScreenGallery::Size>& ScreenGallery::phoneSizes()
 {
-    static const std::vector<Size> sizes = {{640, 1136}, {1080, 1920}, {320, 480}};
+    static const std::vector<Size> sizes = {{320, 480}, {640, 1136}, {750, 1334}, {1080, 1920}, {1536, 2048}};
     return sizes;
 }
 

@@ -11,7 +11,7 @@ class HeadlessHarness;
 namespace kwibo {
 
 // What the screenshot tools share besides their command line
-// (GalleryMain.h): the three phone sizes, the market's texts and writing a
+// (GalleryMain.h): the five screen sizes, the market's texts and writing a
 // frame. Each tool draws its own scenes.
 class ScreenGallery {
 public:
@@ -20,7 +20,8 @@ public:
         int height;
     };
 
-    // 640 x 1136, 1080 x 1920 and 320 x 480 pixels.
+    // 320 x 480, 640 x 1136, 750 x 1334 and 1080 x 1920 pixels (phones) and
+    // the 1536 x 2048 tablet, which is shorter than a phone for its width.
     static const std::vector<Size>& phoneSizes();
     // "<scene>-<width>x<height>.png" in `out`.
     static std::filesystem::path fileFor(const std::filesystem::path& out, const std::string& scene, Size size);

@@ -1,6 +1,6 @@
 // Draws the side menu open over a child's meter screen, with three children
 // (the middle one selected) and their avatars, as the app shows it on a
-// phone of 640 x 1136, 1080 x 1920 and 320 x 480 pixels, in English and
+// the five screen sizes (ScreenGallery), in English and
 // Polish, once as a returning parent sees it and once on the first run with
 // its tip. Writes one PNG per scene into the folder given (build/screens
 // through the "screens" target). For a person to look at.

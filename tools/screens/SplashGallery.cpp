@@ -1,4 +1,4 @@
-// The start-up splash on four screens, as it first shows and 0.25 s into
+// The start-up splash at the five screen sizes, as it first shows and 0.25 s into
 // its hide: the real entry class on a headless runtime.
 #include "GalleryMain.h"
 #include "ScreenGallery.h"
@@ -15,8 +15,7 @@ namespace {
 int run(const std::filesystem::path& out)
 {
     std::filesystem::create_directories(out);
-    for (const auto& [w, h] :
-         {std::pair{320, 480}, std::pair{640, 1136}, std::pair{1080, 1920}, std::pair{1536, 2048}}) {
+    for (const auto& [w, h] : kwibo::ScreenGallery::phoneSizes()) {
         const auto metrics = kwibo::ScreenMetrics::compute(w, h);
         kwibo::platform::HeadlessHarness::Options o;
         o.pixelWidth = w;

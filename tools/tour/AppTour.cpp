@@ -135,6 +135,8 @@ public:
         harness_->advance(3.0);
         shot("06b-meter-done");
 
+        // On some screens a first-run tip lies over the meter's button.
+        dismissTips();
         tapOn(*meterButton());
         until("the categories of the past week", [&] {
             auto* view = categories();
@@ -202,7 +204,7 @@ public:
         CouponCreateView* view = coupon();
         for (Tip* tip : harness_->findAll<Tip>()) {
             if (tip->parent() == view) {
-                tapOn(*tip);
+                tapOnTip(*tip);
             }
         }
         until("the tip gone", [&] { return coupon() == view && !view->tipsShowing(); });
@@ -309,6 +311,14 @@ private:
         harness_->tap(p.x, p.y);
         harness_->step();
     }
+    // A tip's bounds take in its whole text field, far below the bubble
+    // that a parent sees and taps: tap just inside the bubble's corner.
+    void tapOnTip(Tip& tip)
+    {
+        const platform::Point p = tip.localToGlobal({16.0f, 16.0f});
+        harness_->tap(p.x, p.y);
+        harness_->step();
+    }
     void typeInto(KWTextInput* field, const std::string& text)
     {
         if (!field) {
@@ -342,7 +352,7 @@ private:
             return tips;
         };
         for (int guard = 0; guard < 8 && !shown().empty(); ++guard) {
-            tapOn(*shown().front());
+            tapOnTip(*shown().front());
         }
         harness_->advance(1.5);
         if (!shown().empty()) {

@@ -2,15 +2,18 @@
 // store, screens) against the demo web API on a loopback HTTPS server,
 // driven by touches at stage points, typed text and the back key (a coupon
 // typed and sent, its rating question answered, the push switch turned on),
-// with a screenshot of every step at three phone sizes. It fails on an
-// error line, on a step that never comes about (a hang), and, in the
-// sanitizer build, on any report of the sanitizers.
+// with a screenshot of every step at each size and, beside OUTPUT_DIR, an
+// overview sheet per size (overview-<width>x<height>.png, every step side
+// by side). It fails on an error line, on a step that never comes about (a
+// hang), and, in the sanitizer build, on any report of the sanitizers.
 //
 //   kwibo_tour [OUTPUT_DIR [WIDTHxHEIGHT...]]
-//   (default: build/screens/tour, at 640x1136, 1080x1920 and 320x480)
+//   (default: build/screens/tour, at the five screen sizes: 320x480,
+//   640x1136, 750x1334, 1080x1920 and the 1536x2048 tablet)
 #include "harness/HeadlessHarness.h"
 #include "platform/debug/DebugConsole.h"
 #include "tour/AppTour.h"
+#include "tour/OverviewSheet.h"
 
 #include <cstdio>
 #include <exception>
@@ -32,8 +35,10 @@ int main(int argc, char** argv)
             errors.emplace_back(line);
         }
     });
+    // Only the steps' frames are kept: the rest need not be drawn.
+    platform::HeadlessHarness::setDrawEveryFrame(false);
     int status = 0;
-    std::vector<std::pair<int, int>> sizes{{640, 1136}, {1080, 1920}, {320, 480}};
+    std::vector<std::pair<int, int>> sizes{{320, 480}, {640, 1136}, {750, 1334}, {1080, 1920}, {1536, 2048}};
     if (argc > 2) {
         sizes.clear();
         for (int i = 2; i < argc; ++i) {
@@ -46,11 +51,14 @@ int main(int argc, char** argv)
             sizes.emplace_back(w, h);
         }
     }
+    const fs::path sheets = fs::absolute(out).parent_path();
     for (const auto& [w, h] : sizes) {
         try {
-            const fs::path dir = out / (std::to_string(w) + "x" + std::to_string(h));
+            const std::string size = std::to_string(w) + "x" + std::to_string(h);
+            const fs::path dir = out / size;
             tour::AppTour* running = nullptr;
-            tour::AppTour tour(w, h, [&running, &dir](const std::string& step) {
+            tour::OverviewSheet overview;
+            tour::AppTour tour(w, h, [&running, &dir, &overview](const std::string& step) {
                 platform::HeadlessHarness& harness = running->harness();
                 harness.renderNow();
                 fs::create_directories(dir);
@@ -58,10 +66,15 @@ int main(int argc, char** argv)
                 if (!harness.savePng(file.string())) {
                     throw tour::AppTour::Failure("cannot write " + file.string());
                 }
+                overview.add(harness.lastFrame());
             });
             running = &tour;
             tour.run();
-            std::printf("tour %dx%d: every step done\n", w, h);
+            const fs::path sheet = sheets / ("overview-" + size + ".png");
+            if (const std::string error = overview.write(sheet.string()); !error.empty()) {
+                throw tour::AppTour::Failure(error);
+            }
+            std::printf("tour %s: every step done, overview %s\n", size.c_str(), sheet.string().c_str());
         } catch (const std::exception& e) {
             std::fprintf(stderr, "tour %dx%d FAILED: %s\n", w, h, e.what());
             status = 1;

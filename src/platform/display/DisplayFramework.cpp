@@ -399,7 +399,7 @@ bool DisplayFramework::renderStep(double passedTime)
         DeferredDestruction::Scope scope;
         stage_->broadcastEnterFrame(passedTime);
     }
-    if (!stage_->requiresRedraw() && !native_.requiresRedraw()) {
+    if (!drawing_ || (!stage_->requiresRedraw() && !native_.requiresRedraw())) {
         return false;
     }
     render();

@@ -111,6 +111,11 @@ public:
     bool renderStep(double passedTime);
     // Draws a frame now, changed or not.
     void render();
+    // Off: render steps send "enterFrame" but draw nothing, and render()
+    // alone draws (tools that keep only some frames skip the cost of the
+    // rest). On by default.
+    void setDrawing(bool on) { drawing_ = on; }
+    bool isDrawing() const { return drawing_; }
     std::uint64_t framesDrawn() const { return framesDrawn_; }
     // Sees every quad of the stage's frames as it is sent (the frame
     // benchmark replays them with plain SDL calls); empty for none.
@@ -178,6 +183,7 @@ private:
     std::unique_ptr<Stage> stage_;
     NativeDisplayLayer native_;
     bool started_ = false;
+    bool drawing_ = true;
     bool contextAnnounced_ = false;
     bool active_ = false;
     bool running_ = false;

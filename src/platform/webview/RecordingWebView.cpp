@@ -27,4 +27,16 @@ bool RecordingWebView::failLoad(std::string message)
     return true;
 }
 
+bool RecordingWebView::navigate(const std::string& url)
+{
+    if (isDisposed()) {
+        return false;
+    }
+    if (!allowsAddress(url)) {
+        addressRefused(url);
+        return false;
+    }
+    return true;
+}
+
 } // namespace kwibo::platform

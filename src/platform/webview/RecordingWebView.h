@@ -26,6 +26,10 @@ public:
     // flight, e.g. after dispose.
     bool completeLoad();
     bool failLoad(std::string message = "load failed");
+    // The page goes to `url` (a link, a form, a script, a redirect): let
+    // through (true) when it stays on the page's site, else refused as the
+    // real web view refuses it.
+    bool navigate(const std::string& url);
 
 protected:
     void show(const WebViewport::Pixels& pixels) override { shown_ = pixels; }

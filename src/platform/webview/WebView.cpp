@@ -57,16 +57,19 @@ void WebView::loadURL(const std::string& url)
         return;
     }
     url_ = url;
+    ++loads_;
     // A load not yet reported is superseded by this one.
-    pending_.reset();
+    pending_.clear();
     // The same rule as for links handed to the desktop's browser; the
     // address itself stays out of the debug line.
     if (const auto reason = SystemBrowser::refusalReason(url); !reason.empty()) {
         DebugConsole::line("WebView: address refused: " + reason);
         loading_ = false;
-        pending_ = Outcome{false, "address refused: " + reason};
+        site_.reset();
+        pending_.push_back(Outcome{false, "address refused: " + reason});
         return;
     }
+    site_ = PageSite::of(url);
     loading_ = true;
     startLoad(url);
 }
@@ -79,7 +82,7 @@ void WebView::dispose()
     disposed_ = true;
     attached_ = false;
     loading_ = false;
-    pending_.reset();
+    pending_.clear();
     release();
     // Listeners often hold their owner; nothing can reach them any more.
     removeAllEventListeners();
@@ -91,7 +94,7 @@ void WebView::loadSucceeded()
         return;
     }
     loading_ = false;
-    pending_ = Outcome{true, {}};
+    pending_.push_back(Outcome{true, {}});
 }
 
 void WebView::loadFailed(std::string message)
@@ -100,20 +103,44 @@ void WebView::loadFailed(std::string message)
         return;
     }
     loading_ = false;
-    pending_ = Outcome{false, std::move(message)};
+    pending_.push_back(Outcome{false, std::move(message)});
+}
+
+bool WebView::allowsAddress(const std::string& url) const
+{
+    return site_ && site_->allows(url);
+}
+
+void WebView::addressRefused(const std::string& url)
+{
+    if (disposed_) {
+        return;
+    }
+    DebugConsole::line("WebView: refused " + PageSite::redacted(url) + " (off the page's site or not https)");
+    std::string message = "refused an address off the page's site";
+    if (loading_) {
+        loadFailed(std::move(message));
+    } else if (pending_.empty() || pending_.back().complete) {
+        // A page that keeps trying gets one "error" per pump, not one per try.
+        pending_.push_back(Outcome{false, std::move(message)});
+    }
 }
 
 void WebView::deliverPendingOutcome()
 {
-    if (disposed_ || !pending_) {
-        return;
-    }
-    Outcome outcome = std::move(*pending_);
-    pending_.reset();
-    if (outcome.complete) {
-        dispatchEvent(Event(COMPLETE));
-    } else {
-        dispatchEvent(WebViewErrorEvent(std::move(outcome.message)));
+    // What a listener causes waits for the next pump; a dispose or a new
+    // load from a listener drops the rest.
+    std::deque<Outcome> due;
+    due.swap(pending_);
+    const unsigned loads = loads_;
+    while (!disposed_ && loads == loads_ && !due.empty()) {
+        Outcome outcome = std::move(due.front());
+        due.pop_front();
+        if (outcome.complete) {
+            dispatchEvent(Event(COMPLETE));
+        } else {
+            dispatchEvent(WebViewErrorEvent(std::move(outcome.message)));
+        }
     }
 }
 

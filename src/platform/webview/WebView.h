@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/events/EventDispatcher.h"
+#include "platform/webview/PageSite.h"
 #include "platform/webview/WebViewport.h"
 
+#include <deque>
 #include <optional>
 #include <string>
 
@@ -17,8 +19,14 @@ class WebViewHost;
 // Events, only ever from the host's pump() (so listeners may be added after
 // loadURL), at most one per loadURL: "complete" (a plain Event of type
 // COMPLETE) when the page has loaded, or "error" (a WebViewErrorEvent) when
-// it could not. Navigations inside the page report nothing, and a new
-// loadURL replaces the outcome of one not yet reported.
+// it could not. A new loadURL replaces the outcome of one not yet reported.
+//
+// The page is held to the site of the address it was asked to load (see
+// PageSite): a navigation anywhere else, a redirect included, is refused and
+// plain-http content in the page is blocked. Each refusal is an "error" with
+// a debug line naming the address, the load's outcome while it loads, one
+// more "error" after it; the page stays as it was. Navigations that stay on
+// the site report nothing.
 //
 // dispose() takes it off the screen at once, stops its load and silences
 // it for good; it is safe to call twice, mid-load and from a listener. The
@@ -80,6 +88,12 @@ protected:
     void loadSucceeded();
     void loadFailed(std::string message);
 
+    // Whether the page may go to `url`: false before any accepted loadURL.
+    bool allowsAddress(const std::string& url) const;
+    // The backend stopped the page from reaching `url`: the load fails, or
+    // an "error" follows after it has ended.
+    void addressRefused(const std::string& url);
+
 private:
     friend class WebViewHost;
 
@@ -88,14 +102,17 @@ private:
         std::string message;
     };
 
-    bool hasPendingOutcome() const { return pending_.has_value(); }
-    // Dispatches the pending outcome, if any. The caller holds a reference.
+    bool hasPendingOutcome() const { return !pending_.empty(); }
+    // Dispatches the pending outcomes, if any, oldest first. The caller holds a reference.
     void deliverPendingOutcome();
 
     WebViewport viewport_;
     double pageZoom_ = 1.0;
     std::string url_;
-    std::optional<Outcome> pending_;
+    std::optional<PageSite> site_;
+    std::deque<Outcome> pending_;
+    // loadURL calls so far.
+    unsigned loads_ = 0;
     bool attached_ = false;
     bool loading_ = false;
     bool disposed_ = false;

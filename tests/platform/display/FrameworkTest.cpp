@@ -44,6 +44,34 @@ TEST(FrameworkTest, ContextCreatedOnceThenStartAndStopGateTheClocks)
     EXPECT_EQ(created, 1);
 }
 
+TEST(FrameworkTest, WithDrawingOffFramesRunButOnlyAnExplicitRenderDraws)
+{
+    HeadlessHarness::Options o;
+    o.pixelWidth = 16;
+    o.pixelHeight = 16;
+    o.contentScale = 1.0f;
+    HeadlessHarness h(o);
+    h.step();
+    auto* quad = h.stage().emplaceChild<Quad>(16, 16, 0x0000FF);
+    int enterFrames = 0;
+    quad->addEventListener("enterFrame", [&](Event&) {
+        ++enterFrames;
+        quad->setVisible(enterFrames % 2 == 0);
+    });
+    h.framework().setDrawing(false);
+    const auto drawn = h.framesDrawn();
+    h.advance(10 * HeadlessHarness::kFrame);
+    EXPECT_EQ(enterFrames, 10) << "the frames still run";
+    EXPECT_EQ(h.framesDrawn(), drawn) << "but draw nothing";
+    h.renderNow();
+    EXPECT_EQ(h.framesDrawn(), drawn + 1);
+    EXPECT_EQ(h.pixel(8, 8) & 0xFFFFFF, 0x0000FFu) << "what the last frame left";
+    h.framework().setDrawing(true);
+    h.step();
+    EXPECT_EQ(h.framesDrawn(), drawn + 2);
+    EXPECT_EQ(h.pixel(8, 8) & 0xFFFFFF, 0x000000u);
+}
+
 TEST(FrameworkTest, NativeLayerDrawsAboveTheStageInPixelsAndTweens)
 {
     HeadlessHarness::Options o;

@@ -2,10 +2,10 @@
 // scripts/run-under-xvfb.sh), with pages from loopback servers.
 #include "platform/webview/webkit/EmbeddedWebView.h"
 #include "WebViewTestSupport.h"
-#include "platform/webview/WebView.h"
-#include "platform/webview/WebViewHost.h"
 #include "loopback/LoopbackServer.h"
 #include "loopback/TestCertificates.h"
+#include "platform/webview/WebView.h"
+#include "platform/webview/WebViewHost.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <clocale>
 #include <cstdlib>
@@ -31,9 +32,9 @@
 
 using namespace kwibo::platform;
 using kwibo::loopback::LoopbackServer;
-using kwibo::testing::record;
 using kwibo::loopback::ServerReply;
 using kwibo::loopback::TestCertificates;
+using kwibo::testing::record;
 using namespace std::chrono_literals;
 
 namespace {
@@ -301,6 +302,67 @@ TEST_F(EmbeddedWebViewTest, HttpsPagesLoadOnlyUnderAnAuthorityTrustedForTheirHos
         view->loadURL("https://" + std::string(c.host) + ":" + std::to_string(server.port()) + "/lostpassword");
         ASSERT_TRUE(pumpUntil([&] { return log->ended(); }));
         EXPECT_EQ(log->events, std::vector<std::string>{c.outcome}) << log->message;
+        view->dispose();
+    }
+}
+
+TEST_F(EmbeddedWebViewTest, ThePageStaysOnItsSiteAndOffHttp)
+{
+    // The lost-password page over https; a plain-http server and another
+    // https site (another port, a certificate the view trusts) stand for
+    // anywhere the page must not reach.
+    LoopbackServer site(certificates->serverCertFile(), certificates->serverKeyFile());
+    LoopbackServer elsewhere;
+    LoopbackServer otherSite(certificates->serverCertFile(), certificates->serverKeyFile());
+    const std::string http = elsewhere.url("/collect");
+    const std::string otherHost = otherSite.url("/collect");
+    const std::string onSite = site.url("/next");
+    auto page = [](const std::string& body) { return ServerReply{200, {}, body, "text/html"}; };
+
+    struct Case {
+        const char* what;
+        ServerReply reply;
+        // Whether the page is let through and the site serves /next.
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"a meta refresh to plain http", page("<meta http-equiv='refresh' content='0;url=" + http + "'>"), false},
+        {"a script navigation after the load",
+         page("<body onload=\"setTimeout(function(){location.href='" + http + "'},0)\">"), false},
+        {"a script navigation to another site", page("<script>location.href='" + otherHost + "'</script>"), false},
+        {"a redirect to plain http", ServerReply{302, {{"Location", http}}, "", "text/html"}, false},
+        {"a form posting the e-mail address to plain http",
+         page("<form method='post' action='" + http +
+              "'><input name='email' value='parent@example.test'></form>"
+              "<script>document.forms[0].submit()</script>"),
+         false},
+        {"an image over plain http", page("<img src='" + elsewhere.url("/pixel.png") + "'>"), false},
+        {"a frame of another site", page("<iframe src='" + otherHost + "'></iframe>"), false},
+        {"a script navigation on the site", page("<script>location.href='" + onSite + "'</script>"), true},
+    };
+    site.reply("GET", "/next", page("<p>next</p>"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        site.reply("*", "/lostpassword", c.reply);
+        const std::size_t before = site.requestCount();
+        auto view = shownView(0, 100, 480, 700);
+        auto log = record(*view);
+        view->loadURL(site.url("/lostpassword"));
+        const auto refused = [&] {
+            return std::find(log->events.begin(), log->events.end(), WebView::ERROR) != log->events.end();
+        };
+        if (c.allowed) {
+            ASSERT_TRUE(pumpUntil([&] { return site.requestCount() >= before + 2; }, 10s));
+            pumpFor(300ms);
+            EXPECT_EQ(log->events, std::vector<std::string>{WebView::COMPLETE}) << log->message;
+        } else {
+            EXPECT_TRUE(pumpUntil(refused, 10s)) << log->events.size();
+            pumpFor(200ms);
+            EXPECT_TRUE(!log->events.empty() && log->events.back() == WebView::ERROR);
+            EXPECT_LE(log->events.size(), 2u);
+        }
+        EXPECT_EQ(elsewhere.requestCount(), 0u);
+        EXPECT_EQ(otherSite.requestCount(), 0u);
         view->dispose();
     }
 }

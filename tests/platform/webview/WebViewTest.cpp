@@ -150,6 +150,62 @@ TEST_F(RecordingViewTest, RefusesAddressesThatAreNotPlainWebLinks)
     }
 }
 
+TEST_F(RecordingViewTest, EveryNavigationOffThePagesSiteIsAnError)
+{
+    auto view = make();
+    auto log = record(*view);
+    EXPECT_FALSE(view->navigate("https://www.example.test/")) << "no site before a load";
+    host.pump();
+    EXPECT_EQ(log->events, std::vector<std::string>{WebView::ERROR});
+    log->events.clear();
+
+    // A redirect off the site while the page loads: the load's outcome.
+    view->loadURL("https://www.example.test/lostpassword");
+    EXPECT_TRUE(view->navigate("https://www.example.test/lostpassword/form"));
+    {
+        DebugCapture capture;
+        EXPECT_FALSE(view->navigate("http://www.example.test/collect?email=parent%40example.test"));
+        EXPECT_TRUE(capture.contains("http://www.example.test/collect"));
+        EXPECT_FALSE(capture.contains("parent")) << "what the form carried stays out of debug lines";
+    }
+    EXPECT_FALSE(view->isLoading());
+    EXPECT_FALSE(view->completeLoad()) << "the load ended with the refusal";
+    host.pump();
+    EXPECT_EQ(log->events, std::vector<std::string>{WebView::ERROR});
+    EXPECT_FALSE(log->message.empty());
+
+    // After the load: one more "error" per pump however often the page
+    // tries, and one that follows a "complete" still due is not lost.
+    view->loadURL("https://www.example.test/lostpassword");
+    view->completeLoad();
+    for (const char* url : {"https://evil.test/", "https://www.example.test:444/", "http://evil.test/"}) {
+        EXPECT_FALSE(view->navigate(url)) << url;
+    }
+    host.pump();
+    EXPECT_EQ(log->events, (std::vector<std::string>{WebView::ERROR, WebView::COMPLETE, WebView::ERROR}));
+    host.pump();
+    EXPECT_EQ(log->events.size(), 3u);
+
+    view->dispose();
+    EXPECT_FALSE(view->navigate("http://evil.test/"));
+    host.pump();
+    EXPECT_EQ(log->events.size(), 3u);
+}
+
+TEST_F(RecordingViewTest, AnOutcomeCausedByAListenerWaitsForTheNextPump)
+{
+    auto view = make();
+    auto log = record(*view);
+    view->addEventListener(WebView::COMPLETE, [&](Event&) { view->loadURL("about:blank"); });
+    view->loadURL("https://www.example.test/");
+    view->completeLoad();
+    EXPECT_FALSE(view->navigate("http://evil.test/"));
+    host.pump();
+    EXPECT_EQ(log->events, std::vector<std::string>{WebView::COMPLETE}) << "the new load drops the rest";
+    host.pump();
+    EXPECT_EQ(log->events, (std::vector<std::string>{WebView::COMPLETE, WebView::ERROR}));
+}
+
 TEST_F(RecordingViewTest, DisposeMidLoadSilencesTheViewAndIsSafeTwice)
 {
     auto view = make();

@@ -21,6 +21,23 @@ namespace {
 constexpr int kMaxTlsRetries = 4;
 constexpr guint kTlsRetryDelayMs = 100;
 
+// Content of the page (images, scripts, styles, frames, fetches) over https
+// only; navigations are checked against the page's site on their own
+// (decidePolicy), form targets here too so a blocked submission is heard.
+constexpr const char* kContentPolicy =
+    "default-src https: data: blob: 'unsafe-inline' 'unsafe-eval'; form-action https:";
+
+// Tells the view which address the content policy blocked (a page's own
+// policy blocks https addresses and inline code, which are not ours to
+// report). It runs in a script world of its own, out of the page's reach.
+constexpr const char* kRefusalWorld = "kwibo-guard";
+constexpr const char* kRefusalChannel = "refused";
+constexpr const char* kRefusalScript = "document.addEventListener('securitypolicyviolation', function (e) {"
+                                       "  var u = String(e.blockedURI || '');"
+                                       "  if (u.indexOf(':') > 0 && !/^(https|data|blob):/i.test(u))"
+                                       "    window.webkit.messageHandlers.refused.postMessage(u);"
+                                       "}, true);";
+
 } // namespace
 
 struct EmbeddedWebView::Native {
@@ -34,6 +51,8 @@ struct EmbeddedWebView::Native {
     std::function<void()> onBackKey;
     GtkWidget* window = nullptr;
     WebKitWebView* web = nullptr;
+    // Owned by `web`.
+    WebKitUserContentManager* contentManager = nullptr;
     Load load = Load::Idle;
     std::string url;
     int tlsRetries = 0;
@@ -60,7 +79,21 @@ struct EmbeddedWebView::Native {
         gtk_window_set_skip_taskbar_hint(GTK_WINDOW(window), TRUE);
         gtk_window_set_skip_pager_hint(GTK_WINDOW(window), TRUE);
 
-        web = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(engine->context()));
+        WebKitUserContentManager* content = webkit_user_content_manager_new();
+        WebKitUserScript* guard = webkit_user_script_new_for_world(
+            kRefusalScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+            kRefusalWorld, nullptr, nullptr);
+        webkit_user_content_manager_add_script(content, guard);
+        webkit_user_script_unref(guard);
+        webkit_user_content_manager_register_script_message_handler_in_world(content, kRefusalChannel, kRefusalWorld);
+        g_signal_connect(content, (std::string("script-message-received::") + kRefusalChannel).c_str(),
+                         G_CALLBACK(&Native::contentRefused), this);
+        web =
+            WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", engine->context(), "user-content-manager",
+                                         content, "default-content-security-policy", kContentPolicy, nullptr));
+        // The view holds the manager from here on.
+        contentManager = content;
+        g_object_unref(content);
         WebKitSettings* settings = webkit_web_view_get_settings(web);
         webkit_settings_set_enable_developer_extras(settings, FALSE);
         webkit_settings_set_enable_write_console_messages_to_stdout(settings, FALSE);
@@ -75,6 +108,7 @@ struct EmbeddedWebView::Native {
         g_signal_connect(web, "load-failed", G_CALLBACK(&Native::loadFailed), this);
         g_signal_connect(web, "load-failed-with-tls-errors", G_CALLBACK(&Native::tlsFailed), this);
         g_signal_connect(web, "web-process-terminated", G_CALLBACK(&Native::processEnded), this);
+        g_signal_connect(web, "decide-policy", G_CALLBACK(&Native::decidePolicy), this);
 
         // The X11 window exists from here on, still a hidden child of the root.
         gtk_widget_realize(window);
@@ -142,6 +176,8 @@ struct EmbeddedWebView::Native {
             return;
         }
         g_signal_handlers_disconnect_by_data(web, this);
+        g_signal_handlers_disconnect_by_data(contentManager, this);
+        contentManager = nullptr;
         g_signal_handlers_disconnect_by_data(window, this);
         webkit_web_view_stop_loading(web);
         gdk_x11_display_error_trap_push(engine->display());
@@ -281,6 +317,48 @@ struct EmbeddedWebView::Native {
             webkit_web_view_load_uri(self->web, self->url.c_str());
         }
         return G_SOURCE_REMOVE;
+    }
+
+    // Every navigation of the page, redirects and new windows included, is
+    // held to the page's site; the first load passes the same check.
+    static gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                 gpointer data)
+    {
+        if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+            type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+            return FALSE;
+        }
+        auto* self = static_cast<Native*>(data);
+        WebKitNavigationAction* action =
+            webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+        WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+        const gchar* uri = request != nullptr ? webkit_uri_request_get_uri(request) : nullptr;
+        const std::string address = uri != nullptr ? uri : "";
+        if (self->owner->allowsAddress(address)) {
+            // No window of its own: a new window's page is simply not opened.
+            return FALSE;
+        }
+        webkit_policy_decision_ignore(decision);
+        self->refuse(address);
+        return TRUE;
+    }
+
+    static void contentRefused(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data)
+    {
+        auto* self = static_cast<Native*>(data);
+        JSCValue* value = webkit_javascript_result_get_js_value(result);
+        gchar* text = value != nullptr && jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr;
+        self->refuse(text != nullptr ? text : "");
+        g_free(text);
+    }
+
+    void refuse(const std::string& address)
+    {
+        if (load != Load::Idle) {
+            cancelRetry();
+            load = Load::Idle;
+        }
+        owner->addressRefused(address);
     }
 
     static void processEnded(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data)

@@ -62,6 +62,9 @@ WebKitEngine::WebKitEngine(GdkDisplay* display, bool ownsDisplay, unsigned long 
     : display_(display), ownsDisplay_(ownsDisplay), parentWindow_(parentWindow)
 {
     context_ = webkit_web_context_new_ephemeral();
+    // One page at a time, never revisited: no memory cache or back-forward
+    // pages kept for later.
+    webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
     // Certificate errors end the load; exceptions are made one certificate
     // and one host at a time (addAuthority), never for everything.
     webkit_website_data_manager_set_tls_errors_policy(webkit_web_context_get_website_data_manager(context_),
