@@ -18,48 +18,51 @@ std::string lowered(std::string text)
 }
 
 // One part of a parsed URL, or empty.
-std::string urlPart(CURLU* url, CURLUPart part, unsigned int flags = 0)
+std::string urlPart(const CurlLibrary& curl, CURLU* url, CURLUPart part, unsigned int flags = 0)
 {
     char* value = nullptr;
-    if (curl_url_get(url, part, &value, flags) != CURLUE_OK || value == nullptr) {
+    if (curl.urlGet(url, part, &value, flags) != CURLUE_OK || value == nullptr) {
         return {};
     }
     std::string out(value);
-    curl_free(value);
+    curl.free(value);
     return out;
 }
 
 } // namespace
 
-std::optional<HttpTransfer::Origin> HttpTransfer::originOf(const std::string& url, const std::string& base)
+std::optional<HttpTransfer::Origin> HttpTransfer::originOf(const CurlLibrary& curl, const std::string& url,
+                                                           const std::string& base)
 {
-    std::unique_ptr<CURLU, void (*)(CURLU*)> parsed(curl_url(), curl_url_cleanup);
+    std::unique_ptr<CURLU, decltype(curl.urlCleanup)> parsed(curl.urlInit(), curl.urlCleanup);
     if (!parsed) {
         return std::nullopt;
     }
     // A Location is read as curl itself would read it before following it.
     constexpr unsigned int flags = CURLU_URLENCODE | CURLU_ALLOW_SPACE;
-    if (!base.empty() && curl_url_set(parsed.get(), CURLUPART_URL, base.c_str(), flags) != CURLUE_OK) {
+    if (!base.empty() && curl.urlSet(parsed.get(), CURLUPART_URL, base.c_str(), flags) != CURLUE_OK) {
         return std::nullopt;
     }
-    if (curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), flags) != CURLUE_OK) {
+    if (curl.urlSet(parsed.get(), CURLUPART_URL, url.c_str(), flags) != CURLUE_OK) {
         return std::nullopt;
     }
-    Origin origin{lowered(urlPart(parsed.get(), CURLUPART_SCHEME)), lowered(urlPart(parsed.get(), CURLUPART_HOST)),
-                  urlPart(parsed.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT)};
+    Origin origin{lowered(urlPart(curl, parsed.get(), CURLUPART_SCHEME)),
+                  lowered(urlPart(curl, parsed.get(), CURLUPART_HOST)),
+                  urlPart(curl, parsed.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT)};
     if (origin.scheme.empty() || origin.host.empty() || origin.port.empty()) {
         return std::nullopt;
     }
     return origin;
 }
 
-HttpTransfer::HttpTransfer(std::uint64_t id, std::weak_ptr<HttpRequest> request) : id_(id), request_(std::move(request))
+HttpTransfer::HttpTransfer(const CurlLibrary& curl, std::uint64_t id, std::weak_ptr<HttpRequest> request)
+    : curl_(curl), id_(id), request_(std::move(request)), easy_(nullptr, CurlCleanup<&CurlLibrary::easyCleanup>{&curl})
 {}
 
 std::string HttpTransfer::configure(const Settings& settings, const std::string& url, const std::string* postBody,
                                     HttpVersion version, CURLSH* share)
 {
-    easy_.reset(curl_easy_init());
+    easy_.reset(curl_.easyInit());
     if (!easy_) {
         return "cannot create a transfer";
     }
@@ -68,14 +71,14 @@ std::string HttpTransfer::configure(const Settings& settings, const std::string&
     lastActivity_ = std::chrono::steady_clock::now();
     const bool secure = TextUtils::startsWithNoCase(url, "https://");
     hasBody_ = postBody != nullptr;
-    origin_ = originOf(url);
+    origin_ = originOf(curl_, url);
     if (!origin_) {
         return "not a URL that can be requested";
     }
 
     bool ok = true;
     auto set = [&](CURLoption option, auto value) {
-        ok = ok && curl_easy_setopt(easy_.get(), option, value) == CURLE_OK;
+        ok = ok && curl_.easySetopt(easy_.get(), option, value) == CURLE_OK;
     };
     set(CURLOPT_URL, url.c_str());
     set(CURLOPT_PRIVATE, static_cast<void*>(this));
@@ -141,7 +144,7 @@ HttpOutcome HttpTransfer::finish(CURLcode result)
 {
     HttpOutcome outcome;
     long code = 0;
-    if (curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &code) == CURLE_OK) {
+    if (curl_.easyGetinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &code) == CURLE_OK) {
         outcome.status = static_cast<int>(code);
     }
     // A header block cut short is no response to report.
@@ -149,7 +152,7 @@ HttpOutcome HttpTransfer::finish(CURLcode result)
     if (outcome.hasResponse) {
         outcome.headers = finalHeaders();
         char* effective = nullptr;
-        if (curl_easy_getinfo(easy_.get(), CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective != nullptr) {
+        if (curl_.easyGetinfo(easy_.get(), CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective != nullptr) {
             outcome.responseUrl = effective;
         }
     }
@@ -183,7 +186,7 @@ HttpOutcome HttpTransfer::finish(CURLcode result)
         return outcome;
     }
     outcome.end = isSecurityFailure(result) ? HttpOutcome::End::SecurityError : HttpOutcome::End::IoError;
-    outcome.message = curl_easy_strerror(result);
+    outcome.message = curl_.easyStrerror(result);
     if (errorBuffer_[0] != '\0') {
         outcome.message += ": ";
         outcome.message += errorBuffer_;
@@ -300,10 +303,10 @@ bool HttpTransfer::redirectAllowed(const std::string& location)
     }
     char* current = nullptr;
     std::string base;
-    if (curl_easy_getinfo(easy_.get(), CURLINFO_EFFECTIVE_URL, &current) == CURLE_OK && current != nullptr) {
+    if (curl_.easyGetinfo(easy_.get(), CURLINFO_EFFECTIVE_URL, &current) == CURLE_OK && current != nullptr) {
         base = current;
     }
-    const auto target = originOf(location, base);
+    const auto target = originOf(curl_, location, base);
     if (!target || *target != *origin_) {
         // The target is not named: it may carry tokens.
         refusal_ = "refused a redirect away from " + origin_->scheme + "://" + origin_->host + ":" + origin_->port;
@@ -320,7 +323,7 @@ HttpHeaders HttpTransfer::finalHeaders() const
     // joins folded lines.
     HttpHeaders headers;
     curl_header* previous = nullptr;
-    while (curl_header* header = curl_easy_nextheader(easy_.get(), CURLH_HEADER, -1, previous)) {
+    while (curl_header* header = curl_.easyNextheader(easy_.get(), CURLH_HEADER, -1, previous)) {
         // curl leaves the line end on an empty value ("X-Empty:" gives "\r").
         headers.emplace_back(header->name, std::string(TextUtils::trim(header->value)));
         previous = header;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/http/CurlHandle.h"
+#include "platform/http/CurlLibrary.h"
 #include "platform/http/HttpHeaders.h"
 #include "platform/http/HttpOutcome.h"
 #include "platform/http/HttpVersion.h"
@@ -38,7 +39,8 @@ public:
         std::size_t maxReplyBytes = 0;
     };
 
-    HttpTransfer(std::uint64_t id, std::weak_ptr<HttpRequest> request);
+    // `curl` must outlive the transfer (a loaded library is never unloaded).
+    HttpTransfer(const CurlLibrary& curl, std::uint64_t id, std::weak_ptr<HttpRequest> request);
     HttpTransfer(const HttpTransfer&) = delete;
     HttpTransfer& operator=(const HttpTransfer&) = delete;
 
@@ -67,7 +69,8 @@ public:
     };
     // The origin of `url`, read relative to `base` when given; none when
     // it does not parse.
-    static std::optional<Origin> originOf(const std::string& url, const std::string& base = {});
+    static std::optional<Origin> originOf(const CurlLibrary& curl, const std::string& url,
+                                          const std::string& base = {});
 
 private:
     static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* self);
@@ -80,6 +83,7 @@ private:
     // The header lines of the last response of the chain, as curl kept them.
     HttpHeaders finalHeaders() const;
 
+    const CurlLibrary& curl_;
     std::uint64_t id_;
     std::weak_ptr<HttpRequest> request_;
     CurlEasy easy_;
