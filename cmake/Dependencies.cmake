@@ -7,6 +7,15 @@ pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+# The app opens libcurl and SDL_mixer with dlopen on first use, so its
+# modules compile against their headers only (tests and tools may still
+# link the libraries themselves).
+add_library(kwibo_curl_headers INTERFACE)
+target_include_directories(kwibo_curl_headers INTERFACE ${CURL_INCLUDE_DIRS})
+add_library(Kwibo::CurlHeaders ALIAS kwibo_curl_headers)
+add_library(kwibo_sdl2_mixer_headers INTERFACE)
+target_include_directories(kwibo_sdl2_mixer_headers INTERFACE ${SDL2_MIXER_INCLUDE_DIRS})
+add_library(Kwibo::SDL2MixerHeaders ALIAS kwibo_sdl2_mixer_headers)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)

@@ -1,12 +1,45 @@
 // The floor the app's start-up is measured against: a bare SDL program that
-// opens a window of the same size, loads one font and one texture and
-// presents one frame, then ends.
+// opens a window of the same size, loads one font, decodes one PNG with
+// libpng (as the app does) into a texture and presents one frame, then ends.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <png.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
+
+namespace {
+
+// The PNG as RGBA pixels in a surface that owns a copy of them; null when
+// libpng cannot read it.
+SDL_Surface* decodePng(const char* path)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, path) == 0) {
+        return nullptr;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) {
+        return nullptr;
+    }
+    const int w = static_cast<int>(image.width);
+    const int h = static_cast<int>(image.height);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) {
+        return nullptr;
+    }
+    for (int y = 0; y < h; ++y) {
+        SDL_memcpy(static_cast<Uint8*>(surface->pixels) + y * surface->pitch,
+                   pixels.data() + static_cast<std::size_t>(y) * PNG_IMAGE_ROW_STRIDE(image),
+                   PNG_IMAGE_ROW_STRIDE(image));
+    }
+    return surface;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -23,7 +56,7 @@ int main(int argc, char** argv)
     SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h, 0);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
     TTF_Font* font = TTF_OpenFont(argv[3], 32);
-    SDL_Surface* image = IMG_Load(argv[4]);
+    SDL_Surface* image = decodePng(argv[4]);
     if (!renderer || !font || !image) {
         std::fprintf(stderr, "bare: %s\n", SDL_GetError());
         return 1;

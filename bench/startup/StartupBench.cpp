@@ -1,7 +1,9 @@
 // Cold start of the app to its first presented frame, against the bare SDL
 // program beside it, both under SDL's headless drivers and measured in one
-// run: each program is started several times in turn and the medians of
-// process start to exit are compared.
+// run: the two are started in turn, pair after pair, and each pair gives
+// one ratio (app over bare), so that a slow stretch of the machine weighs
+// on both sides of the same ratio. The median and the range of the ratios
+// are reported, with each program's median time.
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -15,6 +17,9 @@
 extern char** environ;
 
 namespace {
+
+constexpr int kMinPairs = 30;
+constexpr double kGoal = 1.3;
 
 double runOnce(const std::vector<std::string>& command)
 {
@@ -42,7 +47,8 @@ double runOnce(const std::vector<std::string>& command)
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
 }
 
 } // namespace
@@ -50,10 +56,10 @@ double median(std::vector<double> values)
 int main(int argc, char** argv)
 {
     if (argc < 5) {
-        std::fprintf(stderr, "usage: kwibo_startup_bench KWIBO BARE FONT IMAGE [RUNS]\n");
+        std::fprintf(stderr, "usage: kwibo_startup_bench KWIBO BARE FONT IMAGE [PAIRS (at least %d)]\n", kMinPairs);
         return 2;
     }
-    const int runs = argc > 5 ? std::max(1, std::atoi(argv[5])) : 9;
+    const int pairs = argc > 5 ? std::max(kMinPairs, std::atoi(argv[5])) : kMinPairs;
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("SDL_RENDER_DRIVER", "software", 1);
@@ -64,14 +70,26 @@ int main(int argc, char** argv)
     runOnce(bare);
     std::vector<double> appTimes;
     std::vector<double> bareTimes;
-    for (int i = 0; i < runs; ++i) {
-        appTimes.push_back(runOnce(app));
-        bareTimes.push_back(runOnce(bare));
+    std::vector<double> ratios;
+    for (int i = 0; i < pairs; ++i) {
+        // Alternating which goes first keeps any after-effect of one run
+        // on the next off one side.
+        double a = 0.0;
+        double b = 0.0;
+        if (i % 2 == 0) {
+            a = runOnce(app);
+            b = runOnce(bare);
+        } else {
+            b = runOnce(bare);
+            a = runOnce(app);
+        }
+        appTimes.push_back(a);
+        bareTimes.push_back(b);
+        ratios.push_back(a / b);
     }
-    const double a = median(appTimes);
-    const double b = median(bareTimes);
-    std::printf(
-        "start to first frame, 640x1136, median of %d: app %.1f ms, bare SDL %.1f ms, ratio %.2fx (goal 1.5x)\n", runs,
-        a, b, a / b);
+    const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
+    std::printf("start to first frame, 640x1136, %d pairs: app median %.1f ms, bare SDL median %.1f ms; "
+                "per-pair ratio median %.2fx, range %.2fx to %.2fx (goal at most %.1fx)\n",
+                pairs, median(appTimes), median(bareTimes), median(ratios), *low, *high, kGoal);
     return 0;
 }

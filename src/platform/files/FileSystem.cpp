@@ -60,6 +60,11 @@ FileStatus writeAll(const fs::path& path, const void* data, std::size_t size)
     if (fd.get() < 0) {
         return FileStatus::failure(failureText(path, "cannot open for writing", errno));
     }
+    // A file that existed keeps its mode through O_TRUNC: narrow it before
+    // anything private goes in.
+    if (::fchmod(fd.get(), 0600) != 0) {
+        return FileStatus::failure(failureText(path, "cannot make private", errno));
+    }
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     std::size_t done = 0;
     while (done < size) {
@@ -78,7 +83,7 @@ FileStatus writeAll(const fs::path& path, const void* data, std::size_t size)
     return FileStatus::success();
 }
 
-FileResult<std::vector<std::uint8_t>> readAll(const fs::path& path)
+FileResult<std::vector<std::uint8_t>> readAll(const fs::path& path, std::size_t maxBytes)
 {
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
@@ -90,6 +95,9 @@ FileResult<std::vector<std::uint8_t>> readAll(const fs::path& path)
     }
     if (!S_ISREG(st.st_mode)) {
         return FileResult<std::vector<std::uint8_t>>::failure(failureText(path, "cannot read", EISDIR));
+    }
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+        return FileResult<std::vector<std::uint8_t>>::failure(failureText(path, "cannot read", EFBIG));
     }
     std::vector<std::uint8_t> data;
     data.reserve(static_cast<std::size_t>(st.st_size));
@@ -104,6 +112,9 @@ FileResult<std::vector<std::uint8_t>> readAll(const fs::path& path)
         }
         if (n == 0) {
             break;
+        }
+        if (static_cast<std::size_t>(n) > maxBytes - data.size()) {
+            return FileResult<std::vector<std::uint8_t>>::failure(failureText(path, "cannot read", EFBIG));
         }
         data.insert(data.end(), chunk, chunk + n);
     }
@@ -256,14 +267,14 @@ FileStatus FileSystem::writeText(const fs::path& path, std::string_view text)
     return writeAll(path, text.data(), text.size());
 }
 
-FileResult<std::vector<std::uint8_t>> FileSystem::readBytes(const fs::path& path)
+FileResult<std::vector<std::uint8_t>> FileSystem::readBytes(const fs::path& path, std::size_t maxBytes)
 {
-    return readAll(path);
+    return readAll(path, maxBytes);
 }
 
-FileResult<std::string> FileSystem::readText(const fs::path& path)
+FileResult<std::string> FileSystem::readText(const fs::path& path, std::size_t maxBytes)
 {
-    auto bytes = readAll(path);
+    auto bytes = readAll(path, maxBytes);
     if (!bytes) {
         return FileResult<std::string>::failure(bytes.error());
     }

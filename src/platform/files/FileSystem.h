@@ -3,6 +3,7 @@
 #include "platform/files/FileResult.h"
 #include "platform/files/FileStatus.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -46,10 +47,13 @@ public:
     // The text's bytes as they are: UTF-8, no byte-order mark added.
     static FileStatus writeText(const std::filesystem::path& path, std::string_view text);
 
-    static FileResult<std::vector<std::uint8_t>> readBytes(const std::filesystem::path& path);
+    // A file longer than maxBytes is a failure, found before its bytes are
+    // read (and again if it grows while being read).
+    static FileResult<std::vector<std::uint8_t>> readBytes(const std::filesystem::path& path,
+                                                           std::size_t maxBytes = SIZE_MAX);
     // The whole file as UTF-8 text: a leading byte-order mark is dropped and
     // ill-formed sequences read as U+FFFD.
-    static FileResult<std::string> readText(const std::filesystem::path& path);
+    static FileResult<std::string> readText(const std::filesystem::path& path, std::size_t maxBytes = SIZE_MAX);
 
     // True for a name that is safe as one path component: not empty, not "."
     // or "..", no "/" and no NUL.

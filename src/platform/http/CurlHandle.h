@@ -1,20 +1,22 @@
 #pragma once
 
-#include <curl/curl.h>
+#include "platform/http/CurlLibrary.h"
 
 #include <memory>
 
 namespace kwibo::platform {
 
-// Owns one curl handle and frees it with its own cleanup function:
-// CurlHandle<CURL, curl_easy_cleanup> and the like.
-template <typename Handle, auto Cleanup> struct CurlCleanup {
-    void operator()(Handle* handle) const { (void)Cleanup(handle); }
+// Owns one curl handle and frees it with its own cleanup function of the
+// loaded library: CurlHandle<&CurlLibrary::easyCleanup> and the like (curl's
+// handle types are all void, so the function picks the kind).
+template <auto Cleanup> struct CurlCleanup {
+    const CurlLibrary* curl = nullptr;
+    void operator()(void* handle) const { (void)(curl->*Cleanup)(handle); }
 };
-template <typename Handle, auto Cleanup> using CurlHandle = std::unique_ptr<Handle, CurlCleanup<Handle, Cleanup>>;
+template <auto Cleanup> using CurlHandle = std::unique_ptr<void, CurlCleanup<Cleanup>>;
 
-using CurlEasy = CurlHandle<CURL, curl_easy_cleanup>;
-using CurlMulti = CurlHandle<CURLM, curl_multi_cleanup>;
-using CurlShare = CurlHandle<CURLSH, curl_share_cleanup>;
+using CurlEasy = CurlHandle<&CurlLibrary::easyCleanup>;
+using CurlMulti = CurlHandle<&CurlLibrary::multiCleanup>;
+using CurlShare = CurlHandle<&CurlLibrary::shareCleanup>;
 
 } // namespace kwibo::platform

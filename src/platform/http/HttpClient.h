@@ -23,6 +23,13 @@ class HttpClientCore;
 // - TLS peer and host verification are always on.
 // - A reply that arrives whole ends in complete whatever its status (403 and
 //   500 bodies included); I/O and security errors are transport failures.
+// - Redirects are followed only on the request's own origin (scheme, host
+//   and port), and a POST only where it turns into a GET without its body
+//   (301, 302, 303); any other redirect ends the request as a security
+//   error before it is followed.
+// - A network request goes out on the next poll, and the first one opens
+//   libcurl (CurlLibrary); when it cannot be opened, every network request
+//   ends as an I/O error. Local reads need no curl.
 // - Events come only from poll, so listeners can be added after the call.
 class HttpClient {
 public:

@@ -15,16 +15,6 @@
 
 namespace kwibo::platform {
 
-namespace {
-
-bool globalInit()
-{
-    static const bool ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    return ok;
-}
-
-} // namespace
-
 HttpClientCore::HttpClientCore(HttpClientConfig config) : config_(std::move(config))
 {
     settings_.caBundle = config_.caBundle.empty() ? std::string(KWIBO_CA_BUNDLE) : config_.caBundle;
@@ -39,17 +29,27 @@ HttpClientCore::HttpClientCore(HttpClientConfig config) : config_(std::move(conf
     settings_.idleTimeoutMs = std::max(settings_.lowSpeedTimeS * 1000, settings_.connectTimeoutMs);
     settings_.maxRedirects = std::max<long>(0, config_.maxRedirects);
     settings_.maxReplyBytes = config_.maxReplyBytes;
+}
 
-    if (!globalInit()) {
-        return;
+bool HttpClientCore::startCurl()
+{
+    if (curl_ != nullptr || !curlError_.empty()) {
+        return curl_ != nullptr && multi_ && share_;
     }
-    multi_.reset(curl_multi_init());
-    share_.reset(curl_share_init());
-    if (share_) {
-        curl_share_setopt(share_.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
-        curl_share_setopt(share_.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
-        curl_share_setopt(share_.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    curl_ = CurlLibrary::load(curlError_);
+    if (curl_ == nullptr) {
+        return false;
     }
+    share_ = CurlShare(curl_->shareInit(), {curl_});
+    multi_ = CurlMulti(curl_->multiInit(), {curl_});
+    if (!share_ || !multi_) {
+        curlError_ = "curl cannot make its handles";
+        return false;
+    }
+    curl_->shareSetopt(share_.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+    curl_->shareSetopt(share_.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    curl_->shareSetopt(share_.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    return true;
 }
 
 HttpClientCore::~HttpClientCore()
@@ -61,7 +61,7 @@ void HttpClientCore::removeAllTransfers()
 {
     for (auto& [id, transfer] : transfers_) {
         if (multi_) {
-            curl_multi_remove_handle(multi_.get(), transfer->handle());
+            curl_->multiRemoveHandle(multi_.get(), transfer->handle());
         }
     }
     transfers_.clear();
@@ -98,7 +98,7 @@ std::shared_ptr<HttpRequest> HttpClientCore::startTransfer(HttpRequest::Kind kin
                                                            const std::string* postBody, HttpVersion version)
 {
     auto request = makeRequest(kind, url, version);
-    if (closed_ || !multi_ || !share_) {
+    if (closed_) {
         fail(request, HttpOutcome::End::IoError, "the HTTP client is not available");
         return request;
     }
@@ -111,18 +111,47 @@ std::shared_ptr<HttpRequest> HttpClientCore::startTransfer(HttpRequest::Kind kin
         fail(request, HttpOutcome::End::IoError, "not an http or https URL");
         return request;
     }
-
-    auto transfer = std::make_unique<HttpTransfer>(request->id_, request);
-    if (auto problem = transfer->configure(settings_, url, postBody, version, share_.get()); !problem.empty()) {
-        fail(request, HttpOutcome::End::IoError, std::move(problem));
-        return request;
+    // Goes out on the next poll, which loads curl for the first request:
+    // a request made while the app starts costs its first frame nothing.
+    Waiting waiting;
+    waiting.id = request->id_;
+    waiting.request = request;
+    waiting.url = url;
+    waiting.hasBody = postBody != nullptr;
+    if (postBody != nullptr) {
+        waiting.body = *postBody;
     }
-    if (curl_multi_add_handle(multi_.get(), transfer->handle()) != CURLM_OK) {
-        fail(request, HttpOutcome::End::IoError, "cannot start the transfer");
-        return request;
-    }
-    transfers_.emplace(request->id_, std::move(transfer));
+    waiting.version = version;
+    waiting_.push_back(std::move(waiting));
     return request;
+}
+
+void HttpClientCore::startWaiting()
+{
+    auto waiting = std::move(waiting_);
+    waiting_.clear();
+    for (auto& item : waiting) {
+        auto request = item.request.lock();
+        if (!request || request->isCancelled()) {
+            continue;
+        }
+        if (!startCurl()) {
+            fail(request, HttpOutcome::End::IoError, "the HTTP client is not available: " + curlError_);
+            continue;
+        }
+        auto transfer = std::make_unique<HttpTransfer>(*curl_, item.id, request);
+        if (auto problem = transfer->configure(settings_, item.url, item.hasBody ? &item.body : nullptr, item.version,
+                                               share_.get());
+            !problem.empty()) {
+            fail(request, HttpOutcome::End::IoError, std::move(problem));
+            continue;
+        }
+        if (curl_->multiAddHandle(multi_.get(), transfer->handle()) != CURLM_OK) {
+            fail(request, HttpOutcome::End::IoError, "cannot start the transfer");
+            continue;
+        }
+        transfers_.emplace(item.id, std::move(transfer));
+    }
 }
 
 std::shared_ptr<HttpRequest> HttpClientCore::readLocalText(const std::filesystem::path& path)
@@ -188,6 +217,7 @@ void HttpClientCore::poll()
     // Keeps this alive, and the flag valid, if a listener destroys the client.
     auto self = shared_from_this();
     polling_ = true;
+    startWaiting();
 
     // Collect everything first; listeners then may start, cancel or drop
     // requests, or destroy the client, without touching what is iterated.
@@ -204,23 +234,23 @@ void HttpClientCore::poll()
 
     if (multi_ && !transfers_.empty()) {
         int running = 0;
-        curl_multi_perform(multi_.get(), &running);
+        curl_->multiPerform(multi_.get(), &running);
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi_.get(), &left)) {
+        while (CURLMsg* message = curl_->multiInfoRead(multi_.get(), &left)) {
             if (message->msg != CURLMSG_DONE) {
                 continue;
             }
             CURL* easy = message->easy_handle;
             const CURLcode result = message->data.result;
             void* privateData = nullptr;
-            curl_easy_getinfo(easy, CURLINFO_PRIVATE, &privateData);
+            curl_->easyGetinfo(easy, CURLINFO_PRIVATE, &privateData);
             auto it = transfers_.find(static_cast<HttpTransfer*>(privateData)->id());
             if (it == transfers_.end()) {
-                curl_multi_remove_handle(multi_.get(), easy);
+                curl_->multiRemoveHandle(multi_.get(), easy);
                 continue;
             }
             finished.push_back({it->second->request(), it->second->finish(result)});
-            curl_multi_remove_handle(multi_.get(), easy);
+            curl_->multiRemoveHandle(multi_.get(), easy);
             transfers_.erase(it);
         }
     }
@@ -239,20 +269,20 @@ void HttpClientCore::poll()
 
 std::size_t HttpClientCore::pendingCount() const
 {
-    return transfers_.size() + queued_.size();
+    return transfers_.size() + queued_.size() + waiting_.size();
 }
 
 std::chrono::milliseconds HttpClientCore::nextTimeout() const
 {
     using std::chrono::milliseconds;
-    if (!queued_.empty()) {
+    if (!queued_.empty() || !waiting_.empty()) {
         return milliseconds(0);
     }
     if (transfers_.empty() || !multi_) {
         return milliseconds::max();
     }
     long timeout = -1;
-    curl_multi_timeout(multi_.get(), &timeout);
+    curl_->multiTimeout(multi_.get(), &timeout);
     // No timer of curl's own: its sockets decide, so look again soon.
     constexpr long kSocketCheck = 100;
     return milliseconds(timeout < 0 ? kSocketCheck : std::min(timeout, kSocketCheck * 10));
@@ -260,23 +290,24 @@ std::chrono::milliseconds HttpClientCore::nextTimeout() const
 
 void HttpClientCore::waitForActivity(std::chrono::milliseconds maxWait)
 {
-    if (closed_ || !queued_.empty() || !multi_ || maxWait.count() <= 0) {
+    if (closed_ || !queued_.empty() || !waiting_.empty() || !multi_ || maxWait.count() <= 0) {
         return;
     }
     const auto wait = static_cast<int>(std::min<std::chrono::milliseconds::rep>(maxWait.count(), 60'000));
-    curl_multi_poll(multi_.get(), nullptr, 0, wait, nullptr);
+    curl_->multiPoll(multi_.get(), nullptr, 0, wait, nullptr);
 }
 
 void HttpClientCore::abandon(std::uint64_t id)
 {
     if (auto it = transfers_.find(id); it != transfers_.end()) {
         if (multi_) {
-            curl_multi_remove_handle(multi_.get(), it->second->handle());
+            curl_->multiRemoveHandle(multi_.get(), it->second->handle());
         }
         transfers_.erase(it);
         return;
     }
     std::erase_if(queued_, [id](const Queued& item) { return item.id == id; });
+    std::erase_if(waiting_, [id](const Waiting& item) { return item.id == id; });
 }
 
 void HttpClientCore::close()
@@ -284,6 +315,7 @@ void HttpClientCore::close()
     closed_ = true;
     removeAllTransfers();
     queued_.clear();
+    waiting_.clear();
 }
 
 } // namespace kwibo::platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/http/CurlHandle.h"
+#include "platform/http/CurlLibrary.h"
 #include "platform/http/FormFields.h"
 #include "platform/http/HttpClientConfig.h"
 #include "platform/http/HttpOutcome.h"
@@ -54,6 +55,15 @@ private:
         std::filesystem::path path;
         HttpOutcome outcome;
     };
+    // A network request made but not yet handed to curl.
+    struct Waiting {
+        std::uint64_t id = 0;
+        std::weak_ptr<HttpRequest> request;
+        std::string url;
+        bool hasBody = false;
+        std::string body;
+        HttpVersion version = HttpVersion::Any;
+    };
     struct Finished {
         std::weak_ptr<HttpRequest> request;
         HttpOutcome outcome;
@@ -64,17 +74,24 @@ private:
     std::shared_ptr<HttpRequest> startTransfer(HttpRequest::Kind kind, const std::string& url,
                                                const std::string* postBody, HttpVersion version);
     void fail(const std::shared_ptr<HttpRequest>& request, HttpOutcome::End end, std::string message);
+    // Loads curl and makes the shared handles, once; false (for good) when
+    // that failed, with curlError_ saying why.
+    bool startCurl();
+    void startWaiting();
     HttpOutcome readFile(const std::filesystem::path& path) const;
     void removeAllTransfers();
 
     HttpClientConfig config_;
     HttpTransfer::Settings settings_;
+    const CurlLibrary* curl_ = nullptr;
+    std::string curlError_;
     // In this order: easy handles leave the multi handle before it goes, and
     // the share goes last, once no easy handle uses it.
-    CurlShare share_;
-    CurlMulti multi_;
+    CurlShare share_{nullptr, {}};
+    CurlMulti multi_{nullptr, {}};
     std::map<std::uint64_t, std::unique_ptr<HttpTransfer>> transfers_;
     std::vector<Queued> queued_;
+    std::vector<Waiting> waiting_;
     std::uint64_t nextId_ = 1;
     bool closed_ = false;
     bool polling_ = false;

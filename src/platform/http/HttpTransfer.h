@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/http/CurlHandle.h"
+#include "platform/http/CurlLibrary.h"
 #include "platform/http/HttpHeaders.h"
 #include "platform/http/HttpOutcome.h"
 #include "platform/http/HttpVersion.h"
@@ -11,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,7 +39,8 @@ public:
         std::size_t maxReplyBytes = 0;
     };
 
-    HttpTransfer(std::uint64_t id, std::weak_ptr<HttpRequest> request);
+    // `curl` must outlive the transfer (a loaded library is never unloaded).
+    HttpTransfer(const CurlLibrary& curl, std::uint64_t id, std::weak_ptr<HttpRequest> request);
     HttpTransfer(const HttpTransfer&) = delete;
     HttpTransfer& operator=(const HttpTransfer&) = delete;
 
@@ -56,15 +59,31 @@ public:
     // Which curl failures are TLS or certificate trouble.
     static bool isSecurityFailure(CURLcode code);
 
+    // Scheme and host in lower case, and the port (the scheme's default
+    // when none is written).
+    struct Origin {
+        std::string scheme;
+        std::string host;
+        std::string port;
+        bool operator==(const Origin&) const = default;
+    };
+    // The origin of `url`, read relative to `base` when given; none when
+    // it does not parse.
+    static std::optional<Origin> originOf(const CurlLibrary& curl, const std::string& url,
+                                          const std::string& base = {});
+
 private:
     static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* self);
     static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* self);
     static int onProgress(void* self, curl_off_t downTotal, curl_off_t downNow, curl_off_t upTotal, curl_off_t upNow);
     bool takeBytes(std::size_t count);
-    void headerLine(std::string_view line);
+    // False stops the transfer (a redirect refused).
+    bool headerLine(std::string_view line);
+    bool redirectAllowed(const std::string& location);
     // The header lines of the last response of the chain, as curl kept them.
     HttpHeaders finalHeaders() const;
 
+    const CurlLibrary& curl_;
     std::uint64_t id_;
     std::weak_ptr<HttpRequest> request_;
     CurlEasy easy_;
@@ -80,6 +99,12 @@ private:
     // new status line (redirect, 100 Continue) starts a new one.
     bool inHeaderBlock_ = false;
     bool statusSeen_ = false;
+    // The status of the response being read.
+    int hopStatus_ = 0;
+    bool hasBody_ = false;
+    std::optional<Origin> origin_;
+    // Why a redirect was refused; empty when none was.
+    std::string refusal_;
     std::string body_;
     char errorBuffer_[CURL_ERROR_SIZE] = {};
 };

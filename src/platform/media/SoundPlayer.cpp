@@ -2,11 +2,11 @@
 
 #include "platform/debug/DebugConsole.h"
 #include "platform/files/FileSystem.h"
+#include "platform/media/MixerLibrary.h"
 #include "platform/media/Sound.h"
 #include "platform/time/FrameClock.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <atomic>
 
@@ -48,6 +48,12 @@ bool SoundPlayer::openDevice()
         DebugConsole::line("SoundPlayer: the audio device is in use by another player; this one is silent");
         return false;
     }
+    std::string why;
+    mixer_ = MixerLibrary::load(why);
+    if (mixer_ == nullptr) {
+        DebugConsole::line("SoundPlayer: " + why + "; sounds are silent");
+        return false;
+    }
     if (!audioDriver.empty()) {
         // Through the hint, so that the mixer sees the subsystem as ours; an
         // explicit driver wins over SDL_AUDIODRIVER in the environment.
@@ -61,8 +67,8 @@ bool SoundPlayer::openDevice()
         DebugConsole::line(std::string("SoundPlayer: no audio (") + SDL_GetError() + "); sounds are silent");
         return false;
     }
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        DebugConsole::line(std::string("SoundPlayer: no audio device (") + Mix_GetError() + "); sounds are silent");
+    if (mixer_->openAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        DebugConsole::line(std::string("SoundPlayer: no audio device (") + SDL_GetError() + "); sounds are silent");
         return false;
     }
     device_ = true;
@@ -70,8 +76,8 @@ bool SoundPlayer::openDevice()
     for (auto& flag : gFinished) {
         flag.store(false);
     }
-    channels_ = Mix_AllocateChannels(kInitialChannels);
-    Mix_ChannelFinished(onChannelFinished);
+    channels_ = mixer_->allocateChannels(kInitialChannels);
+    mixer_->channelFinished(onChannelFinished);
     return true;
 }
 
@@ -84,9 +90,9 @@ SoundPlayer::~SoundPlayer()
 {
     frame_.disconnect();
     if (device_) {
-        Mix_ChannelFinished(nullptr);
-        Mix_HaltChannel(-1);
-        Mix_CloseAudio();
+        mixer_->channelFinished(nullptr);
+        mixer_->haltChannel(-1);
+        mixer_->closeAudio();
         gDeviceTaken = false;
     }
     for (auto& chunk : playing_) {
@@ -114,12 +120,12 @@ std::shared_ptr<Sound> SoundPlayer::load(const std::filesystem::path& path, std:
         return std::make_shared<Sound>(nullptr, this, lifetimeToken(), name);
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.value().data(), static_cast<int>(bytes.value().size()));
-    Mix_Chunk* chunk = rw != nullptr ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    Mix_Chunk* chunk = rw != nullptr ? mixer_->loadWavRw(rw, 1) : nullptr;
     if (chunk == nullptr) {
-        error = "SoundPlayer: cannot load " + path.string() + ": " + Mix_GetError();
+        error = "SoundPlayer: cannot load " + path.string() + ": " + SDL_GetError();
         return nullptr;
     }
-    return std::make_shared<Sound>(std::shared_ptr<Mix_Chunk>(chunk, Mix_FreeChunk), this, lifetimeToken(), name);
+    return std::make_shared<Sound>(std::shared_ptr<Mix_Chunk>(chunk, mixer_->freeChunk), this, lifetimeToken(), name);
 }
 
 bool SoundPlayer::play(const std::shared_ptr<Mix_Chunk>& chunk)
@@ -127,16 +133,16 @@ bool SoundPlayer::play(const std::shared_ptr<Mix_Chunk>& chunk)
     if (!device_) {
         return false;
     }
-    int channel = Mix_PlayChannel(-1, chunk.get(), 0);
+    int channel = mixer_->playChannel(-1, chunk.get(), 0);
     if (channel < 0 && channels_ < kMaxChannels) {
-        channels_ = Mix_AllocateChannels(std::min(kMaxChannels, channels_ * 2));
-        channel = Mix_PlayChannel(-1, chunk.get(), 0);
+        channels_ = mixer_->allocateChannels(std::min(kMaxChannels, channels_ * 2));
+        channel = mixer_->playChannel(-1, chunk.get(), 0);
     }
     if (channel < 0 || channel >= kMaxChannels) {
         if (channel >= 0) {
-            Mix_HaltChannel(channel);
+            mixer_->haltChannel(channel);
         }
-        DebugConsole::line(std::string("SoundPlayer: no free channel: ") + Mix_GetError());
+        DebugConsole::line(std::string("SoundPlayer: no free channel: ") + SDL_GetError());
         return false;
     }
     // The mixer reported the end of this channel's previous play before it

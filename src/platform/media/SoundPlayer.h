@@ -13,14 +13,16 @@ struct Mix_Chunk;
 namespace kwibo::platform {
 
 class FrameClock;
+class MixerLibrary;
 class Sound;
 
-// The app's audio output (SDL_mixer). The audio device opens with the first
-// sound loaded, not when the player is made: opening it starts the audio
-// thread (and closing it joins that thread), which a start-up that plays
-// nothing should not pay for. Loading, not playing, opens it, so that the
-// first play is not late. When there is no device the app stays silent (one
-// debug line) and sounds still load as silent ones. The samples of a playing sound stay alive until the mixer
+// The app's audio output (SDL_mixer). The library is opened and the audio
+// device opens with the first sound loaded, not when the player is made:
+// opening it starts the audio thread (and closing it joins that thread),
+// which a start-up that plays nothing should not pay for. Loading, not
+// playing, opens it, so that the first play is not late. When there is no
+// device, or SDL_mixer cannot be loaded, the app stays silent (one debug
+// line) and sounds still load as silent ones. The samples of a playing sound stay alive until the mixer
 // reports the end of the play; that report comes on the audio thread, so it
 // only raises a flag that poll() (each frame once attached) acts on.
 // One player holds the device at a time; a second one is silent.
@@ -63,6 +65,7 @@ private:
     bool play(const std::shared_ptr<Mix_Chunk>& chunk);
 
     std::string audioDriver_;
+    const MixerLibrary* mixer_ = nullptr;
     // The device was asked for (once: a failed open is not retried).
     bool tried_ = false;
     bool device_ = false;

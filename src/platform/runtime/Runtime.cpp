@@ -194,8 +194,13 @@ bool Runtime::start(std::string& error)
     connections_.emplace_back(framework_->deactivated().add([this] { invocation_->deactivate(); }));
     // The sound player frees ended plays here rather than on the frame
     // clock, where a listener would keep the loop from ever sleeping.
+    // The HTTP client is first polled (and so libcurl first loaded) on the
+    // second frame: start-up presents its first frame without paying for
+    // curl, and a request made meanwhile goes out a frame later.
     connections_.emplace_back(loop_->onNetworkPoll().add([this] {
-        http_->poll();
+        if (loop_->frameCount() > 1) {
+            http_->poll();
+        }
         sounds_->poll();
         webViews_->pump();
     }));
@@ -252,7 +257,7 @@ Runtime::~Runtime()
 
 std::optional<double> Runtime::networkDeadline() const
 {
-    if (!http_->hasPending()) {
+    if (loop_->frameCount() == 0 || !http_->hasPending()) {
         return std::nullopt;
     }
     const double curl = std::chrono::duration<double>(http_->nextTimeout()).count();
@@ -261,7 +266,7 @@ std::optional<double> Runtime::networkDeadline() const
 
 bool Runtime::waitForNetwork(double seconds)
 {
-    if (!http_->hasPending()) {
+    if (loop_->frameCount() == 0 || !http_->hasPending()) {
         return false;
     }
     // Input already waiting is handled at once; otherwise the network can

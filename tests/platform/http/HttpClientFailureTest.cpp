@@ -1,10 +1,13 @@
 #include "HttpTestSupport.h"
 
 #include "loopback/RawReplyServer.h"
+#include "platform/http/CurlLibrary.h"
 #include "support/SilentListener.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace kwibo::testing {
 namespace {
@@ -214,6 +217,31 @@ TEST_P(HttpSecurityTest, UntrustedPeersAndUnsafeAsksAreSecurityErrors)
 INSTANTIATE_TEST_SUITE_P(Cases, HttpSecurityTest,
                          ::testing::Values(Trust::OtherCa, Trust::MissingCaFile, Trust::WrongHostCertificate,
                                            Trust::PlainHttpPost));
+
+TEST(HttpLibraryTest, WithoutLibcurlEveryRequestIsATransportFailure)
+{
+    struct MissingCurl {
+        MissingCurl() { platform::CurlLibrary::setLibraryName("libkwibo-no-such-curl.so.4"); }
+        ~MissingCurl() { platform::CurlLibrary::setLibraryName({}); }
+    } missing;
+    HttpClient client;
+    // Nothing is loaded until a request goes out, and local files need no curl.
+    TempDirectory dir;
+    std::ofstream(dir.path() / "nl.csv") << "KEY;text\n";
+    auto local = client.readLocalText(dir.path() / "nl.csv");
+    auto localLog = record(*local);
+    for (const bool post : {false, true}) {
+        auto request = post ? client.post("https://127.0.0.1:9/login", {{"password", "secret"}})
+                            : client.get("https://127.0.0.1:9/avatar/1/50");
+        auto log = record(*request);
+        ASSERT_TRUE(pumpUntil(client, [&] { return log->ended(); })) << post;
+        EXPECT_THAT(log->events, ElementsAre("httpStatus", "ioError")) << post;
+        EXPECT_EQ(log->status, 0);
+        EXPECT_THAT(log->message, ::testing::HasSubstr("libcurl cannot be loaded")) << post;
+    }
+    EXPECT_THAT(localLog->events, ElementsAre("complete"));
+    EXPECT_EQ(localLog->body, "KEY;text\n");
+}
 
 TEST(HttpUrlTest, URLsOutsideHttpAndHttpsAreRefusedOnALaterPoll)
 {

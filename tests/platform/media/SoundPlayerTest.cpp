@@ -2,6 +2,7 @@
 
 #include "platform/debug/DebugCapture.h"
 #include "platform/files/FileSystem.h"
+#include "platform/media/MixerLibrary.h"
 #include "platform/media/Sound.h"
 #include "platform/time/FrameClock.h"
 
@@ -99,6 +100,27 @@ TEST_F(SoundPlayerTest, DeviceOpensWithTheFirstSoundLoaded)
     EXPECT_TRUE(sound->play());
     EXPECT_TRUE(player.openDevice()) << "opened once, then kept";
     EXPECT_TRUE(capture.lines().empty());
+}
+
+TEST_F(SoundPlayerTest, WithoutTheMixerLibrarySoundsLoadSilentWithOneLine)
+{
+    struct MissingMixer {
+        MissingMixer() { MixerLibrary::setLibraryName("libkwibo-no-such-mixer.so.0"); }
+        ~MissingMixer() { MixerLibrary::setLibraryName({}); }
+    } missing;
+    DebugCapture capture;
+    SoundPlayer player("dummy");
+    std::string error;
+    auto sound = player.load(dir_ / "build.wav", error);
+    ASSERT_NE(sound, nullptr) << error;
+    EXPECT_TRUE(sound->silent());
+    EXPECT_FALSE(sound->play());
+    EXPECT_FALSE(player.hasDevice());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "no mixer, no audio thread";
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_NE(capture.lines().front().find("SDL_mixer cannot be loaded"), std::string::npos) << capture.lines().front();
+    EXPECT_NE(player.load(dir_ / "build.wav", error), nullptr);
+    EXPECT_EQ(capture.lines().size(), 1u) << "said once";
 }
 
 TEST_F(SoundPlayerTest, PlaysOverlappingAndOutlivesItsHandle)

@@ -12,6 +12,7 @@
 #include "platform/display/KeyboardEvent.h"
 #include "platform/display/Stage.h"
 #include "platform/files/Directories.h"
+#include "platform/http/CurlLibrary.h"
 #include "platform/http/HttpClient.h"
 #include "platform/http/HttpCompleteEvent.h"
 #include "platform/store/EncryptedStore.h"
@@ -253,6 +254,29 @@ TEST(RuntimeTest, TheFrameLoopPollsTheHttpClientAndWaitsAtMostAFrameWhilePending
     ASSERT_TRUE(h.runUntil([&] { return completes > 0; }));
     EXPECT_EQ(completes, 1);
     EXPECT_EQ(h.loop().timeUntilNextWork(), std::nullopt) << "idle again once the reply is in";
+}
+
+// Start-up shows its first frame before libcurl is loaded: a request made
+// while the app starts goes out on the frame after.
+TEST(RuntimeTest, TheFirstFrameIsPresentedBeforeLibcurlLoads)
+{
+    loopback::LoopbackServer server;
+    server.reply("GET", "/version", {200, {}, "ok", "text/plain", {}});
+    // Another test of this process may have loaded it already.
+    const bool loadedBefore = CurlLibrary::isLoaded();
+    HeadlessHarness h;
+    auto request = h.runtime().http().get(server.url("/version"));
+    int completes = 0;
+    request->addEventListener(HttpCompleteEvent::COMPLETE, [&](Event&) { ++completes; });
+
+    h.step();
+    EXPECT_EQ(h.loop().frameCount(), 1u);
+    if (!loadedBefore) {
+        EXPECT_FALSE(CurlLibrary::isLoaded()) << "loaded before the first frame was presented";
+    }
+    EXPECT_EQ(server.requestCount(), 0u);
+    ASSERT_TRUE(h.runUntil([&] { return completes > 0; }));
+    EXPECT_TRUE(CurlLibrary::isLoaded());
 }
 
 // The real loop on system time: a reply wakes it and nothing else does.

@@ -3,8 +3,11 @@
 #include "platform/debug/DebugConsole.h"
 #include "platform/files/Directories.h"
 #include "platform/files/FileSystem.h"
+#include "platform/http/HttpClientConfig.h"
 #include "platform/text/NumberReader.h"
 
+#include <algorithm>
+#include <system_error>
 #include <utility>
 
 namespace kwibo {
@@ -57,7 +60,19 @@ void reportFailure(std::string_view what, std::string error, const std::string& 
     DebugConsole::line("FileCache: " + std::string(what) + ": " + error);
 }
 
+// Folders made before may be open to others: the cache's are the owner's.
+void ownerOnly(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace, ec);
+}
+
 } // namespace
+
+std::size_t FileCache::maxEntryBytes()
+{
+    return platform::HttpClientConfig{}.maxReplyBytes;
+}
 
 std::optional<std::filesystem::path> FileCache::LOCATION()
 {
@@ -92,6 +107,10 @@ std::optional<std::filesystem::path> FileCache::entryFile(const std::string& id,
     if (!validKey(id)) {
         return std::nullopt;
     }
+    if (maxAge > MAX_LIFETIME) {
+        DebugConsole::line("FileCache: a lifetime of " + std::to_string(maxAge) + " s is kept for one day");
+        maxAge = MAX_LIFETIME;
+    }
     const std::string name = std::to_string(maxAge) + extension;
     if (!FileSystem::isPlainName(name)) {
         DebugConsole::line("FileCache: refused an extension that is not part of a plain file name");
@@ -106,6 +125,8 @@ std::optional<std::filesystem::path> FileCache::entryFile(const std::string& id,
         reportFailure("write skipped", made.error(), id);
         return std::nullopt;
     }
+    ownerOnly(*root);
+    ownerOnly(folder);
     return folder / name;
 }
 
@@ -165,12 +186,23 @@ std::optional<std::filesystem::path> FileCache::validEntry(const std::string& id
         lifetimeSeconds =
             platform::NumberReader::toInt32(std::string_view(name).substr(0, name.size() - extension.size()));
     }
+    lifetimeSeconds = std::min<std::int64_t>(lifetimeSeconds, MAX_LIFETIME);
     auto created = FileSystem::creationTimeMs(file);
     if (!created) {
         // Gone between the listing and now: a miss.
         return std::nullopt;
     }
     const std::int64_t age = presentMs() - created.value();
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (!ec && size > maxEntryBytes()) {
+        DebugConsole::line("FileCache: an entry of " + std::to_string(size) + " bytes is over " +
+                           std::to_string(maxEntryBytes()) + "; deleted");
+        if (auto removed = FileSystem::remove(file); !removed) {
+            reportFailure("could not delete an oversize entry", removed.error(), id);
+        }
+        return std::nullopt;
+    }
     if (lifetimeSeconds * 1000 > age) {
         return file;
     }
@@ -202,7 +234,7 @@ std::optional<std::string> FileCache::readFromCache(const std::string& id)
     if (!file) {
         return std::nullopt;
     }
-    auto text = FileSystem::readText(*file);
+    auto text = FileSystem::readText(*file, maxEntryBytes());
     if (!text) {
         reportFailure("read failed", text.error(), id);
         return std::nullopt;
@@ -217,7 +249,7 @@ std::optional<std::vector<std::uint8_t>> FileCache::readBytesFromCache(const std
     if (!file) {
         return std::nullopt;
     }
-    auto bytes = FileSystem::readBytes(*file);
+    auto bytes = FileSystem::readBytes(*file, maxEntryBytes());
     if (!bytes) {
         reportFailure("read failed", bytes.error(), id);
         return std::nullopt;

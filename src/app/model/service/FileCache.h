@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -17,9 +18,15 @@ namespace kwibo {
 // while its lifetime exceeds its file's age; an expired one is deleted when
 // read. Every failure reads as a miss or skips the write: callers then fetch
 // afresh.
+//
+// Bounds: a lifetime beyond a day (written, or read from a file name) counts
+// as a day, so one reply cannot be kept for years; an entry larger than a
+// download may be is refused, deleted and read as a miss, so a damaged or
+// planted file cannot fill memory; files are the owner's only.
 class FileCache {
 public:
     static constexpr const char* JPEG_EXTENSION = ".jpeg";
+    static constexpr int MAX_LIFETIME = 24 * 60 * 60;
 
     using NowFunction = std::function<std::int64_t()>;
 
@@ -39,6 +46,9 @@ public:
     // The root, worked out on first use; none when the storage directory is
     // unavailable.
     static std::optional<std::filesystem::path> LOCATION();
+
+    // The largest entry read: the HTTP client's cap on a reply.
+    static std::size_t maxEntryBytes();
 
     // Test seams: forget the root so the next use works it out again (after
     // the storage directory was replaced), and replace the present time in

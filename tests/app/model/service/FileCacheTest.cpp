@@ -205,6 +205,68 @@ TEST_F(FileCacheTest, RefusedReadsAreMissesAndRefusedWritesAreSkipped)
     }
 }
 
+TEST_F(FileCacheTest, EntriesLargerThanADownloadAreMissesAndDeleted)
+{
+    // Sparse files: the size is there without the bytes on disk.
+    auto sized = [](const fs::path& file, std::uintmax_t size) {
+        ASSERT_TRUE(FileSystem::writeText(file, ""));
+        fs::resize_file(file, size);
+    };
+    const auto cap = FileCache::maxEntryBytes();
+    ASSERT_TRUE(FileSystem::createDirectories(root() / "4-1"));
+    ASSERT_TRUE(FileSystem::createDirectories(root() / "7-50"));
+    sized(root() / "4-1" / "600", cap + 1);
+    sized(root() / "7-50" / "3600.jpeg", std::uintmax_t{2} << 30);
+
+    EXPECT_EQ(FileCache::readFromCache("4-1"), std::nullopt);
+    EXPECT_EQ(FileCache::readBytesFromCache("7-50", FileCache::JPEG_EXTENSION), std::nullopt);
+    EXPECT_FALSE(fs::exists(root() / "4-1" / "600"));
+    EXPECT_FALSE(fs::exists(root() / "7-50" / "3600.jpeg"));
+
+    // At the cap it is still an entry.
+    sized(root() / "4-1" / "600", cap);
+    const auto text = FileCache::readFromCache("4-1");
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(text->size(), cap);
+}
+
+TEST_F(FileCacheTest, LifetimesBeyondADayCountAsADay)
+{
+    // Written: the file says one day, and a line notes it.
+    ASSERT_TRUE(FileCache::writeToCache("4-1", 2147483647, "list"));
+    EXPECT_TRUE(fs::exists(root() / "4-1" / "86400"));
+    EXPECT_FALSE(fs::exists(root() / "4-1" / "2147483647"));
+    EXPECT_TRUE(debug_.contains("kept for one day"));
+
+    // Read: a file left with a longer lifetime also ends after a day.
+    ASSERT_TRUE(FileSystem::createDirectories(root() / "5-1"));
+    ASSERT_TRUE(FileSystem::writeText(root() / "5-1" / "2147483647", "details"));
+    ageOf(root() / "5-1" / "2147483647", 86'400'000 - 1);
+    EXPECT_EQ(FileCache::readFromCache("5-1"), "details");
+    ageOf(root() / "5-1" / "2147483647", 86'400'000);
+    EXPECT_EQ(FileCache::readFromCache("5-1"), std::nullopt);
+}
+
+TEST_F(FileCacheTest, EntriesAndTheirFoldersAreTheOwnersOnly)
+{
+    // Left open to others before: a write narrows them.
+    ASSERT_TRUE(FileSystem::createDirectories(root() / "4-1"));
+    ASSERT_TRUE(FileSystem::writeText(root() / "4-1" / "600", "old"));
+    fs::permissions(root(), fs::perms::owner_all | fs::perms::group_all | fs::perms::others_all);
+    fs::permissions(root() / "4-1", fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(root() / "4-1" / "600",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+
+    ASSERT_TRUE(FileCache::writeToCache("4-1", 600, "new"));
+    ASSERT_TRUE(FileCache::writeBytesToCache("7-50", 3600, std::vector<std::uint8_t>{1, 2}, FileCache::JPEG_EXTENSION));
+    const auto fileMode = fs::perms::owner_read | fs::perms::owner_write;
+    EXPECT_EQ(fs::status(root() / "4-1" / "600").permissions(), fileMode);
+    EXPECT_EQ(fs::status(root() / "7-50" / "3600.jpeg").permissions(), fileMode);
+    for (const auto& folder : {root(), root() / "4-1", root() / "7-50"}) {
+        EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all) << folder;
+    }
+}
+
 TEST_F(FileCacheTest, WithoutAStorageDirectoryEverythingMisses)
 {
     ASSERT_TRUE(FileSystem::writeText(storage_.path() / "file", "x"));

@@ -147,6 +147,24 @@ TEST_F(JSONWebServiceTest, UntrustedCertificateReportsTheSecurityError)
     EXPECT_EQ(reports_.events, (std::vector<std::string>{"status", "securityError"}));
 }
 
+TEST_F(JSONWebServiceTest, ARedirectToAnotherOriginIsRefusedAndTheFormGoesNowhereElse)
+{
+    kwibo::testing::LoopbackServer other(certs_->serverCertFile(), certs_->serverKeyFile());
+    other.reply("*", "/taken", {200, {}, "{\"statusCode\":0}", "application/json"});
+    for (const int status : {302, 307}) {
+        reports_ = {};
+        server_.reply("POST", "/ordavel/children/7/reward",
+                      {status, {{"Location", other.url("/taken")}}, "", "text/plain"});
+        auto transport = send(7, server_.url("/ordavel/children/7/reward"),
+                              platform::FormFields{{"themeId", "1"}, {"reward", "ice cream"}});
+        ASSERT_TRUE(pumpUntil([&] { return reports_.ended(); })) << status;
+        // The refused status and then the failure, each passed on as it came.
+        EXPECT_EQ(reports_.events, (std::vector<std::string>{"status", "securityError"})) << status;
+        EXPECT_EQ(reports_.status, status);
+    }
+    EXPECT_EQ(other.requestCount(), 0u);
+}
+
 TEST_F(JSONWebServiceTest, ListenerMayDropTheTransportOnItsLastEvent)
 {
     server_.reply("POST", "/x", {200, {}, "{}", "application/json"});
