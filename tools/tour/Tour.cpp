@@ -4,11 +4,14 @@
 // typed and sent, its rating question answered, the push switch turned on),
 // with a screenshot of every step at three phone sizes. It fails on an
 // error line, on a step that never comes about (a hang), and, in the
-// sanitizer build, on any report of the sanitizers.
+// sanitizer build, on any report of the sanitizers. A text that does not
+// fit its box on a step gets a line, and fails the tour unless
+// KWIBO_FIT_CHECK=report.
 //
 //   kwibo_tour [OUTPUT_DIR [WIDTHxHEIGHT...]]
 //   (default: build/screens/tour, at 640x1136, 1080x1920 and 320x480)
 #include "harness/HeadlessHarness.h"
+#include "harness/TextFitCheck.h"
 #include "platform/debug/DebugConsole.h"
 #include "tour/AppTour.h"
 
@@ -25,6 +28,12 @@ namespace fs = std::filesystem;
 int main(int argc, char** argv)
 {
     const fs::path out = argc > 1 ? fs::path(argv[1]) : fs::path("build/screens/tour");
+    const auto fitMode = platform::TextFitCheck::modeFromEnvironment();
+    if (!fitMode) {
+        std::fprintf(stderr, "kwibo_tour: KWIBO_FIT_CHECK is report or fail\n");
+        return 2;
+    }
+    std::size_t clipped = 0;
     std::vector<std::string> errors;
     platform::DebugConsole::setSink([&errors](std::string_view line) {
         std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
@@ -50,7 +59,8 @@ int main(int argc, char** argv)
         try {
             const fs::path dir = out / (std::to_string(w) + "x" + std::to_string(h));
             tour::AppTour* running = nullptr;
-            tour::AppTour tour(w, h, [&running, &dir](const std::string& step) {
+            const std::string size = std::to_string(w) + "x" + std::to_string(h);
+            tour::AppTour tour(w, h, [&running, &dir, &clipped, &size](const std::string& step) {
                 platform::HeadlessHarness& harness = running->harness();
                 harness.renderNow();
                 fs::create_directories(dir);
@@ -58,6 +68,7 @@ int main(int argc, char** argv)
                 if (!harness.savePng(file.string())) {
                     throw tour::AppTour::Failure("cannot write " + file.string());
                 }
+                clipped += platform::TextFitCheck::report(harness, "tour " + size + " " + step);
             });
             running = &tour;
             tour.run();
@@ -68,6 +79,13 @@ int main(int argc, char** argv)
         }
     }
     platform::DebugConsole::setSink({});
+    if (clipped > 0) {
+        std::fprintf(stderr, "tour: %zu clipped texts%s\n", clipped,
+                     *fitMode == platform::TextFitCheck::Mode::Fail ? "" : " (reported only)");
+        if (*fitMode == platform::TextFitCheck::Mode::Fail) {
+            status = 1;
+        }
+    }
     for (const auto& line : errors) {
         std::fprintf(stderr, "tour: error line: %s\n", line.c_str());
         status = 1;
