@@ -155,7 +155,7 @@ bool wrapParagraph(TTF_Font* font, std::string_view p, bool wrap, int maxWidth, 
             // A word wider than the box is broken between characters.
             end = fit > 0 ? fit : codePointLength(p, 0);
             out.lines.emplace_back(p.substr(0, end));
-            out.cut = true;
+            out.cut = out.cut || (end < p.size() && !isBlank(p[end]));
         }
         p.remove_prefix(end);
     }
@@ -347,6 +347,7 @@ void TextField::layout(float scale)
         }
     }
     const std::vector<std::string>& texts = wrapped.lines;
+    linesLaidOut_ += texts.size();
 
     const int n = static_cast<int>(texts.size());
     const int total = n * lineHeight_ + std::max(0, n - 1) * leadingPx;

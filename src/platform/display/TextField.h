@@ -3,6 +3,7 @@
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Texture.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -87,9 +88,11 @@ public:
     void render(RenderSupport& support) override;
     void dispose() override;
 
-    // How many times the text was rasterised and laid out (tests, benchmarks).
+    // How many times the text was rasterised and laid out, and how many
+    // lines all the layouts made (tests, benchmarks).
     int rasterisations() const { return rasterisations_; }
     int layouts() const { return layouts_; }
+    std::size_t linesLaidOut() const { return linesLaidOut_; }
 
     // Pixels per point the text is laid out and drawn at: the stage's while
     // on a stage, else the one set here (1 unless set; for measuring before
@@ -139,6 +142,7 @@ private:
     Rectangle textureRect_;
     int rasterisations_ = 0;
     int layouts_ = 0;
+    std::size_t linesLaidOut_ = 0;
 };
 
 } // namespace kwibo::platform

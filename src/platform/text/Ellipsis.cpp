@@ -60,6 +60,12 @@ std::string Ellipsis::fit(std::string_view text, const Fits& fits, std::string_v
             hi = count;
         }
     }
+    // The whole text can fit where a start with the mark does not when what
+    // follows that start is narrower than the mark: a few characters.
+    constexpr std::size_t kNarrowerThanMark = 8;
+    if (!whole(hi) && !reach(hi + kNarrowerThanMark + 1) && fits(std::string(text))) {
+        return std::string(text);
+    }
     while (hi - lo > 1) {
         const std::size_t mid = lo + (hi - lo) / 2;
         if (fits(shortened(mid))) {
