@@ -162,11 +162,8 @@ std::string TextFitCheck::describe(const Clipped& clipped, std::string_view size
 
 std::size_t TextFitCheck::report(HeadlessHarness& harness, std::string_view where)
 {
-    const Stage& stage = harness.stage();
-    const auto pixels = [&stage](float points) {
-        return std::to_string(std::lround(points * stage.contentScaleFactor()));
-    };
-    const std::string size = pixels(stage.stageWidth()) + "x" + pixels(stage.stageHeight());
+    const std::string size =
+        std::to_string(harness.framework().screenWidth()) + "x" + std::to_string(harness.framework().screenHeight());
     const auto clipped = find(harness.stage());
     for (const auto& c : clipped) {
         std::fprintf(stderr, "%.*s: clipped text: %s\n", static_cast<int>(where.size()), where.data(),
