@@ -22,7 +22,8 @@ enum class VAlign { Top, Center, Bottom };
 //
 // Layout never goes further than the box can show: wrapping stops one line
 // past the box's height, and a line is measured only as far as it can reach
-// across the box, so a text of megabytes costs what its box shows.
+// across the box, so a text of megabytes costs what its box shows. Text too
+// long for the box therefore shows its start, whatever the alignment.
 //
 // The text is rasterised at the stage's content scale (sharp at 1.5x and 2x)
 // when text, format, size or scale change, never per frame; a colour change
