@@ -163,6 +163,9 @@ public:
         if (const std::string error = platform::HeadlessHarness::writePng(frame, file.string()); !error.empty()) {
             throw Failure(error);
         }
+        if (!ScreenGallery::textsFit(kTool, *harness_, file.filename().string())) {
+            throw Failure("a text does not fit its box");
+        }
     }
 
 private:

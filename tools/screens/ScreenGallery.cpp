@@ -2,6 +2,7 @@
 
 #include "app/view/locale/Globals.h"
 #include "harness/HeadlessHarness.h"
+#include "harness/TextFitCheck.h"
 #include "platform/files/Directories.h"
 #include "platform/files/FileSystem.h"
 
@@ -39,7 +40,18 @@ bool ScreenGallery::save(const std::string& tool, platform::HeadlessHarness& har
         std::fprintf(stderr, "%s: could not write %s\n", tool.c_str(), file.c_str());
         return false;
     }
-    return true;
+    return textsFit(tool, harness, file.filename().string());
+}
+
+bool ScreenGallery::textsFit(const std::string& tool, platform::HeadlessHarness& harness, const std::string& scene)
+{
+    const auto mode = platform::TextFitCheck::modeFromEnvironment();
+    if (!mode) {
+        std::fprintf(stderr, "%s: KWIBO_FIT_CHECK is report or fail\n", tool.c_str());
+        return false;
+    }
+    const std::size_t clipped = platform::TextFitCheck::report(harness, tool + " " + scene);
+    return clipped == 0 || *mode == platform::TextFitCheck::Mode::Report;
 }
 
 } // namespace kwibo

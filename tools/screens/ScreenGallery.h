@@ -28,8 +28,12 @@ public:
 
     // The shipped locale file of the market into the lookup table.
     static bool loadLocale(const std::string& tool, const std::string& market);
-    // The frame drawn now, as a PNG.
+    // The frame drawn now, as a PNG; every text on it that does not fit
+    // its box gets a line, and fails the save unless KWIBO_FIT_CHECK=report.
     static bool save(const std::string& tool, platform::HeadlessHarness& harness, const std::filesystem::path& file);
+    // Every text on the stage now that does not fit its box, one line each;
+    // false when there is one, unless KWIBO_FIT_CHECK=report.
+    static bool textsFit(const std::string& tool, platform::HeadlessHarness& harness, const std::string& scene);
 };
 
 } // namespace kwibo

@@ -5,12 +5,15 @@
 // with a screenshot of every step at each size and, beside OUTPUT_DIR, an
 // overview sheet per size (overview-<width>x<height>.png, every step side
 // by side). It fails on an error line, on a step that never comes about (a
-// hang), and, in the sanitizer build, on any report of the sanitizers.
+// hang), and, in the sanitizer build, on any report of the sanitizers. A
+// text that does not fit its box on a step gets a line, and fails the tour
+// unless KWIBO_FIT_CHECK=report.
 //
 //   kwibo_tour [OUTPUT_DIR [WIDTHxHEIGHT...]]
 //   (default: build/screens/tour, at the five screen sizes: 320x480,
 //   640x1136, 750x1334, 1080x1920 and the 1536x2048 tablet)
 #include "harness/HeadlessHarness.h"
+#include "harness/TextFitCheck.h"
 #include "platform/debug/DebugConsole.h"
 #include "tour/AppTour.h"
 #include "tour/OverviewSheet.h"
@@ -28,6 +31,12 @@ namespace fs = std::filesystem;
 int main(int argc, char** argv)
 {
     const fs::path out = argc > 1 ? fs::path(argv[1]) : fs::path("build/screens/tour");
+    const auto fitMode = platform::TextFitCheck::modeFromEnvironment();
+    if (!fitMode) {
+        std::fprintf(stderr, "kwibo_tour: KWIBO_FIT_CHECK is report or fail\n");
+        return 2;
+    }
+    std::size_t clipped = 0;
     std::vector<std::string> errors;
     platform::DebugConsole::setSink([&errors](std::string_view line) {
         std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
@@ -58,7 +67,7 @@ int main(int argc, char** argv)
             const fs::path dir = out / size;
             tour::AppTour* running = nullptr;
             tour::OverviewSheet overview;
-            tour::AppTour tour(w, h, [&running, &dir, &overview](const std::string& step) {
+            tour::AppTour tour(w, h, [&running, &dir, &overview, &clipped, &size](const std::string& step) {
                 platform::HeadlessHarness& harness = running->harness();
                 harness.renderNow();
                 fs::create_directories(dir);
@@ -67,6 +76,7 @@ int main(int argc, char** argv)
                     throw tour::AppTour::Failure("cannot write " + file.string());
                 }
                 overview.add(harness.lastFrame());
+                clipped += platform::TextFitCheck::report(harness, "tour " + size + " " + step);
             });
             running = &tour;
             tour.run();
@@ -81,6 +91,13 @@ int main(int argc, char** argv)
         }
     }
     platform::DebugConsole::setSink({});
+    if (clipped > 0) {
+        std::fprintf(stderr, "tour: %zu clipped texts%s\n", clipped,
+                     *fitMode == platform::TextFitCheck::Mode::Fail ? "" : " (reported only)");
+        if (*fitMode == platform::TextFitCheck::Mode::Fail) {
+            status = 1;
+        }
+    }
     for (const auto& line : errors) {
         std::fprintf(stderr, "tour: error line: %s\n", line.c_str());
         status = 1;

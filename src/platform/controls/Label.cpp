@@ -74,6 +74,9 @@ void Label::draw()
     renderer_->setHeight(std::isnan(explicitHeight()) ? nan : std::max(0.0f, explicitHeight() - padY));
     renderer_->setMaxWidth(std::isfinite(maxWidth()) ? std::max(0.0f, maxWidth() - padX)
                                                      : std::numeric_limits<float>::infinity());
+    // Also bounds how far the renderer lays the text out.
+    renderer_->setMaxHeight(std::isfinite(maxHeight()) ? std::max(0.0f, maxHeight() - padY)
+                                                       : std::numeric_limits<float>::infinity());
     renderer_->validate();
     renderer_->setPosition(paddingLeft(), paddingTop());
     setActualSize(renderer_->actualWidth() + padX, renderer_->actualHeight() + padY);

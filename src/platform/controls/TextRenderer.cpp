@@ -245,7 +245,15 @@ void TextRenderer::draw()
     } else if (wrap && std::isfinite(maxWidth())) {
         boxWidth = maxWidth() - margins;
     }
-    field_->setSize(std::max(0.0f, boxWidth), kUnboundedWidth);
+    // Lines past a set or largest height are never shown: no need to lay
+    // them out.
+    float boxHeight = kUnboundedWidth;
+    if (!std::isnan(explicitHeight())) {
+        boxHeight = explicitHeight();
+    } else if (std::isfinite(maxHeight())) {
+        boxHeight = maxHeight();
+    }
+    field_->setSize(std::max(0.0f, boxWidth), std::max(0.0f, boxHeight));
     const Rectangle text = field_->textBounds();
     float measuredWidth = 0.0f;
     float measuredHeight = 0.0f;

@@ -5,6 +5,7 @@
 #include "platform/display/FontRegistry.h"
 #include "platform/display/RenderSupport.h"
 #include "platform/display/Stage.h"
+#include "platform/text/Ellipsis.h"
 
 #include <SDL_ttf.h>
 
@@ -14,6 +15,10 @@
 namespace kwibo::platform {
 
 namespace {
+
+// Lines laid out at most, whatever the box (negative leading stacks lines
+// without end).
+constexpr std::size_t kMaxLines = 100000;
 
 float sanitiseSize(float v)
 {
@@ -31,73 +36,130 @@ int measure(TTF_Font* font, const std::string& s)
     return w;
 }
 
-std::string rtrim(std::string s)
+std::string_view rtrim(std::string_view s)
 {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) {
-        s.pop_back();
+        s.remove_suffix(1);
     }
     return s;
 }
 
-std::vector<std::string> paragraphs(const std::string& text)
+bool isBlank(char c)
 {
-    std::vector<std::string> out(1);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-                ++i;
-            }
-            out.emplace_back();
+    return c == ' ' || c == '\t';
+}
+
+// Bytes of the code point at `pos` (a bad sequence counts byte by byte).
+std::size_t codePointLength(std::string_view s, std::size_t pos)
+{
+    const auto c = static_cast<unsigned char>(s[pos]);
+    std::size_t n = 1;
+    if (c >= 0xF0) {
+        n = 4;
+    } else if (c >= 0xE0) {
+        n = 3;
+    } else if (c >= 0xC0) {
+        n = 2;
+    }
+    return pos + n > s.size() ? 1 : n;
+}
+
+// Bytes of the longest start of `s`, in whole code points, at most maxWidth
+// pixels wide and at most maxCodePoints long. Lengths double until one is
+// too wide, then a binary search: the text past twice the answer is never
+// measured.
+std::size_t fittingPrefix(TTF_Font* font, std::string_view s, int maxWidth, std::size_t maxCodePoints)
+{
+    std::vector<std::size_t> ends;
+    std::size_t scanned = 0;
+    const auto reach = [&](std::size_t count) {
+        while (ends.size() < count && scanned < s.size()) {
+            scanned += codePointLength(s, scanned);
+            ends.push_back(scanned);
+        }
+        return std::min(count, ends.size());
+    };
+    const auto fitsIn = [&](std::size_t count) {
+        return measure(font, std::string(s.substr(0, ends[count - 1]))) <= maxWidth;
+    };
+    std::size_t lo = 0;
+    std::size_t hi = 0;
+    for (std::size_t count = 1; hi == 0; count *= 2) {
+        const std::size_t have = reach(std::min(count, maxCodePoints));
+        if (have == 0) {
+            return 0;
+        }
+        if (!fitsIn(have)) {
+            hi = have;
         } else {
-            out.back() += c;
+            lo = have;
+            if (have < count || have >= maxCodePoints) {
+                return ends[have - 1];
+            }
         }
     }
-    return out;
+    while (hi - lo > 1) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        (fitsIn(mid) ? lo : hi) = mid;
+    }
+    return lo == 0 ? 0 : ends[lo - 1];
 }
 
-// Words with their following blanks, so that the blanks stay inside a line.
-std::vector<std::string> words(const std::string& p)
-{
-    std::vector<std::string> out;
-    std::string cur;
-    bool inBlanks = false;
-    for (char c : p) {
-        const bool blank = c == ' ' || c == '\t';
-        if (!blank && inBlanks) {
-            out.push_back(std::move(cur));
-            cur.clear();
-        }
-        inBlanks = blank;
-        cur += c;
-    }
-    if (!cur.empty()) {
-        out.push_back(std::move(cur));
-    }
-    return out;
-}
+struct Wrapped {
+    std::vector<std::string> lines;
+    // Text left over past the last line, or a word broken inside.
+    bool cut = false;
+};
 
-// Code points of a UTF-8 string (bytes of a bad sequence count one by one).
-std::vector<std::string> codePoints(const std::string& s)
+// The lines of one paragraph (no line breaks in it) appended to `out`, up
+// to maxLines in all; false when the lines ran out with text left over.
+bool wrapParagraph(TTF_Font* font, std::string_view p, bool wrap, int maxWidth, std::size_t maxLines,
+                   std::size_t maxCodePoints, Wrapped& out)
 {
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < s.size();) {
-        std::size_t n = 1;
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c >= 0xF0) {
-            n = 4;
-        } else if (c >= 0xE0) {
-            n = 3;
-        } else if (c >= 0xC0) {
-            n = 2;
-        }
-        if (i + n > s.size()) {
-            n = 1;
-        }
-        out.push_back(s.substr(i, n));
-        i += n;
+    if (p.empty()) {
+        out.lines.emplace_back();
+        return true;
     }
-    return out;
+    while (!p.empty()) {
+        if (out.lines.size() >= maxLines) {
+            out.cut = true;
+            return false;
+        }
+        const std::size_t fit = fittingPrefix(font, p, maxWidth, maxCodePoints);
+        // Blanks at the end may hang past the box.
+        if (fit >= rtrim(p).size()) {
+            out.lines.emplace_back(rtrim(p));
+            return true;
+        }
+        if (!wrap) {
+            // One line, kept only a character past the box's edge.
+            const std::size_t shown = fit + codePointLength(p, fit);
+            out.lines.emplace_back(rtrim(p.substr(0, shown)));
+            out.cut = out.cut || shown < p.size();
+            return true;
+        }
+        // The last word that ends inside the fitting start.
+        std::size_t end = 0;
+        for (std::size_t j = fit; j > 0; --j) {
+            if (isBlank(p[j]) && !isBlank(p[j - 1])) {
+                end = j;
+                break;
+            }
+        }
+        if (end > 0) {
+            out.lines.emplace_back(rtrim(p.substr(0, end)));
+            while (end < p.size() && isBlank(p[end])) {
+                ++end;
+            }
+        } else {
+            // A word wider than the box is broken between characters.
+            end = fit > 0 ? fit : codePointLength(p, 0);
+            out.lines.emplace_back(p.substr(0, end));
+            out.cut = out.cut || (end < p.size() && !isBlank(p[end]));
+        }
+        p.remove_prefix(end);
+    }
+    return true;
 }
 
 } // namespace
@@ -234,8 +296,10 @@ void TextField::layout(float scale)
     }
     layoutValid_ = true;
     layoutScale_ = scale;
+    ++layouts_;
     lines_.clear();
     lineHeight_ = 0;
+    clip_ = Clip{};
     const float gutter = kGutter * scale;
     const float boxW = width_ * scale;
     const float boxH = height_ * scale;
@@ -251,40 +315,40 @@ void TextField::layout(float scale)
     lineHeight_ = TTF_FontLineSkip(font);
     const int maxWidth = std::max(1, static_cast<int>(std::floor(boxW - 2.0f * gutter)));
 
-    std::vector<std::string> texts;
-    for (const auto& p : paragraphs(text_)) {
-        if (!wordWrap_ || measure(font, p) <= maxWidth) {
-            texts.push_back(rtrim(p));
-            continue;
-        }
-        std::string line;
-        for (const auto& word : words(p)) {
-            const std::string candidate = line + word;
-            if (measure(font, rtrim(candidate)) <= maxWidth) {
-                line = candidate;
-                continue;
-            }
-            if (!rtrim(line).empty()) {
-                texts.push_back(rtrim(line));
-                line.clear();
-            }
-            if (measure(font, rtrim(word)) <= maxWidth) {
-                line = word;
-                continue;
-            }
-            // A word wider than the box is broken between characters.
-            for (const auto& cp : codePoints(word)) {
-                if (!line.empty() && measure(font, rtrim(line + cp)) > maxWidth) {
-                    texts.push_back(rtrim(line));
-                    line.clear();
-                }
-                line += cp;
-            }
-        }
-        texts.push_back(rtrim(line));
-    }
-
     const int leadingPx = static_cast<int>(std::lround(leading_ * scale));
+    // The lines the box can show, and one more to tell that the text goes
+    // on; a line holds no more characters than two a pixel (no glyph that
+    // shows is narrower), so zero-width runs cannot make a line endless.
+    const int step = lineHeight_ + leadingPx;
+    std::size_t maxLines = kMaxLines;
+    if (step > 0) {
+        maxLines = static_cast<std::size_t>(
+                       std::max(0.0f, std::floor((boxH + static_cast<float>(leadingPx)) / static_cast<float>(step)))) +
+                   1;
+        maxLines = std::min(maxLines, kMaxLines);
+    }
+    const std::size_t maxCodePoints = 2 * static_cast<std::size_t>(maxWidth) + 16;
+
+    Wrapped wrapped;
+    const std::string_view all = text_;
+    for (std::size_t pos = 0;;) {
+        const std::size_t br = all.find_first_of("\r\n", pos);
+        const std::string_view p = all.substr(pos, br == std::string_view::npos ? std::string_view::npos : br - pos);
+        if (!wrapParagraph(font, p, wordWrap_, maxWidth, maxLines, maxCodePoints, wrapped)) {
+            break;
+        }
+        if (br == std::string_view::npos) {
+            break;
+        }
+        pos = br + (all[br] == '\r' && br + 1 < all.size() && all[br + 1] == '\n' ? 2 : 1);
+        if (wrapped.lines.size() >= maxLines) {
+            wrapped.cut = true;
+            break;
+        }
+    }
+    const std::vector<std::string>& texts = wrapped.lines;
+    linesLaidOut_ += texts.size();
+
     const int n = static_cast<int>(texts.size());
     const int total = n * lineHeight_ + std::max(0, n - 1) * leadingPx;
     float top = gutter;
@@ -315,8 +379,13 @@ void TextField::layout(float scale)
         }
         lines_.push_back(std::move(line));
     }
+    clip_.cut = wrapped.cut;
     if (any) {
         boundsPx_ = bounds;
+        for (const auto& line : lines_) {
+            clip_.wide = clip_.wide || line.width > maxWidth;
+        }
+        clip_.tall = bounds.y < 0.0f || bounds.bottom() > std::ceil(boxH);
     } else {
         boundsPx_ = Rectangle{std::floor(hAlign_ == HAlign::Left     ? gutter
                                          : hAlign_ == HAlign::Center ? boxW / 2.0f
@@ -339,6 +408,25 @@ std::vector<std::string> TextField::lines()
     for (const auto& l : lines_) {
         out.push_back(l.text);
     }
+    return out;
+}
+
+TextField::Clip TextField::clip()
+{
+    layout(contentScaleFactor());
+    return clip_;
+}
+
+std::string TextField::ellipsize(std::string_view text)
+{
+    // The candidates replace text_, which `text` may view.
+    const std::string source(text);
+    std::string kept = text_;
+    std::string out = Ellipsis::fit(source, [this](const std::string& candidate) {
+        setText(candidate);
+        return fits();
+    });
+    setText(std::move(kept));
     return out;
 }
 
@@ -367,7 +455,7 @@ void TextField::rasterise(float scale)
         return;
     }
     for (const auto& line : lines_) {
-        if (line.text.empty()) {
+        if (line.text.empty() || line.y >= oy + bh || line.y + lineHeight_ <= oy) {
             continue;
         }
         SDL_Surface* rendered = TTF_RenderUTF8_Blended(face.font, line.text.c_str(), SDL_Color{255, 255, 255, 255});

@@ -3,8 +3,10 @@
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Texture.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kwibo::platform {
@@ -17,6 +19,11 @@ enum class VAlign { Top, Center, Bottom };
 // points, colour, bold, alignment, word wrap at the box width and extra
 // leading between lines. Text keeps a gutter of 2 points from the box edges.
 // Lines that do not fit are cut at the box edge.
+//
+// Layout never goes further than the box can show: wrapping stops one line
+// past the box's height, and a line is measured only as far as it can reach
+// across the box, so a text of megabytes costs what its box shows. Text too
+// long for the box therefore shows its start, whatever the alignment.
 //
 // The text is rasterised at the stage's content scale (sharp at 1.5x and 2x)
 // when text, format, size or scale change, never per frame; a colour change
@@ -54,14 +61,39 @@ public:
     // Where the drawn text lies, in the field's own points (empty at the
     // aligned origin when there is no text).
     Rectangle textBounds();
-    // The lines as laid out (for tests and measuring).
+    // The lines as laid out (for tests and measuring); lines past the box's
+    // height are not laid out beyond the first.
     std::vector<std::string> lines();
+
+    // How the laid-out text misses its box; all false when it fits.
+    struct Clip {
+        // A line is wider than the room between the gutters.
+        bool wide = false;
+        // The lines reach above or below the box.
+        bool tall = false;
+        // The text goes on past its last laid-out line, or a word wider
+        // than the box was broken between characters.
+        bool cut = false;
+
+        bool fits() const { return !wide && !tall && !cut; }
+        friend bool operator==(const Clip&, const Clip&) = default;
+    };
+    // From the current layout (laid out first when stale).
+    Clip clip();
+    bool fits() { return clip().fits(); }
+    // The longest start of `text` that, ended with an ellipsis, fits this
+    // box in this format (`text` itself when it fits whole); a few layouts,
+    // logarithmic in the length kept. Leaves the field's text unchanged.
+    std::string ellipsize(std::string_view text);
 
     void render(RenderSupport& support) override;
     void dispose() override;
 
-    // How many times the text was rasterised (tests, benchmarks).
+    // How many times the text was rasterised and laid out, and how many
+    // lines all the layouts made (tests, benchmarks).
     int rasterisations() const { return rasterisations_; }
+    int layouts() const { return layouts_; }
+    std::size_t linesLaidOut() const { return linesLaidOut_; }
 
     // Pixels per point the text is laid out and drawn at: the stage's while
     // on a stage, else the one set here (1 unless set; for measuring before
@@ -82,6 +114,7 @@ private:
 
     void formatChanged();
     void layout(float scale);
+
     void rasterise(float scale);
 
     float offStageScale_ = 1.0f;
@@ -102,12 +135,15 @@ private:
     std::vector<Line> lines_;
     int lineHeight_ = 0;
     Rectangle boundsPx_;
+    Clip clip_;
 
     bool rasterValid_ = false;
     float rasterScale_ = 0.0f;
     TexturePtr texture_;
     Rectangle textureRect_;
     int rasterisations_ = 0;
+    int layouts_ = 0;
+    std::size_t linesLaidOut_ = 0;
 };
 
 } // namespace kwibo::platform

@@ -85,6 +85,34 @@ TEST_F(TextTest, WidthWrapsWordsAndLeadingAddsToTheHeight)
     EXPECT_EQ(label->height(), 12.0f);
 }
 
+TEST_F(TextTest, AHugeTextInABoundedLabelIsLaidOutOnlyAsFarAsTheLabelShows)
+{
+    std::string message;
+    while (message.size() < 2'000'000) {
+        message += "The server said something very long. ";
+    }
+    // A set height, or only a largest one: either way the lines below it
+    // are never laid out, not even to measure.
+    for (const bool explicitHeight : {true, false}) {
+        SCOPED_TRACE(explicitHeight ? "explicit height" : "max height");
+        auto* label = h.stage().emplaceChild<Label>();
+        label->setTextFormat(format());
+        label->setEmbedFonts(true);
+        label->setWordWrap(true);
+        label->setWidth(200);
+        if (explicitHeight) {
+            label->setHeight(100);
+        } else {
+            label->setMaxHeight(100);
+        }
+        label->setText(message);
+        label->validate();
+        EXPECT_EQ(label->height(), 100.0f);
+        EXPECT_LE(label->textRenderer()->textField()->linesLaidOut(), 20u);
+        label->removeFromParentAndDispose();
+    }
+}
+
 TEST_F(TextTest, RendererMarginsPaddingsAndMaxWidth)
 {
     TextRenderer plain;

@@ -128,6 +128,96 @@ TEST_F(TextFieldTest, DrawsPolishTextSharplyAtTheStageScaleAndOnlyRasterisesOnCh
     EXPECT_EQ(t->rasterisations(), 2);
 }
 
+TEST_F(TextFieldTest, TheClipReportTellsHowATextMissesItsBox)
+{
+    using Clip = TextField::Clip;
+    const struct {
+        const char* name;
+        std::string text;
+        float width;
+        float height;
+        bool wrap;
+        Clip clip;
+    } cases[] = {
+        {"fits", "Kwibo", 200, 40, true, Clip{}},
+        {"blanks may hang past the edge", "Kwibo      ", 60, 40, false, Clip{}},
+        {"empty", "", 10, 5, true, Clip{}},
+        {"line breaks only", "\n\n", 100, 100, true, Clip{}},
+        {"too wide single line", "Kwibo for parents", 60, 40, false, Clip{true, false, true}},
+        {"too tall wrapped", "one two three four five six seven eight", 60, 30, true, Clip{false, true, true}},
+        // Every line laid out, the last only half inside the box.
+        {"cut last line", "one two", 40, 30, true, Clip{false, true, false}},
+        {"word wider than the box", "Wrocławskiegoooooo", 60, 200, true, Clip{false, false, true}},
+        {"no room at all", "x", 0, 0, true, Clip{true, true, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextField t(c.width, c.height, c.text, FontRegistry::kAppFamily, 16);
+        t.setWordWrap(c.wrap);
+        const Clip clip = t.clip();
+        EXPECT_EQ(clip.wide, c.clip.wide);
+        EXPECT_EQ(clip.tall, c.clip.tall);
+        EXPECT_EQ(clip.cut, c.clip.cut);
+        EXPECT_EQ(t.fits(), c.clip.fits());
+    }
+}
+
+TEST_F(TextFieldTest, AHugeTextIsLaidOutOnlyAsFarAsItsBoxShows)
+{
+    std::string words;
+    while (words.size() < 2'000'000) {
+        words += "Zażółć gęślą jaźń ";
+    }
+    std::string accents = "a";
+    for (int i = 0; i < 200'000; ++i) {
+        accents += "\xCC\x81"; // a combining acute accent: no width of its own
+    }
+    const struct {
+        const char* name;
+        std::string text;
+        bool wrap;
+    } cases[] = {
+        {"words", words, true},
+        {"one endless word", std::string(2'000'000, 'x'), true},
+        {"one line", words, false},
+        {"line breaks", std::string(2'000'000, '\n') + "x", true},
+        {"zero-width characters", accents, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextField t(200, 100, c.text, FontRegistry::kAppFamily, 16);
+        t.setWordWrap(c.wrap);
+        const auto lines = t.lines();
+        // 100 points hold five lines of 16 points; one more tells the text goes on.
+        EXPECT_LE(lines.size(), 7u);
+        std::size_t bytes = 0;
+        for (const auto& line : lines) {
+            bytes += line.size();
+        }
+        EXPECT_LE(bytes, 2'000u);
+        EXPECT_FALSE(t.fits());
+        EXPECT_TRUE(t.clip().cut);
+    }
+}
+
+TEST_F(TextFieldTest, EllipsizeKeepsTheLongestStartThatFitsTheBox)
+{
+    TextField t(120, 30, "unchanged", FontRegistry::kAppFamily, 16);
+    EXPECT_EQ(t.ellipsize("Kwibo"), "Kwibo");
+    const std::string cut = t.ellipsize("Zażółć gęślą jaźń i jeszcze więcej słów");
+    EXPECT_EQ(cut.rfind("Zażółć", 0), 0u) << cut;
+    EXPECT_EQ(cut.substr(cut.size() - 3), "\xE2\x80\xA6") << cut;
+    EXPECT_EQ(t.text(), "unchanged");
+    t.setText(cut);
+    EXPECT_TRUE(t.fits()) << cut;
+
+    // However long the text, a few layouts of a box's worth each.
+    const int before = t.layouts();
+    const std::string huge = t.ellipsize(std::string(2'000'000, 'x'));
+    EXPECT_LT(t.layouts() - before, 40);
+    EXPECT_LT(huge.size(), 100u);
+}
+
 TEST_F(TextFieldTest, UnknownFamiliesFallBackWithOneDebugLine)
 {
     DebugCapture debug;

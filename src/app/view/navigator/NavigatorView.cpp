@@ -21,10 +21,11 @@
 #include "platform/display/KeyboardEvent.h"
 #include "platform/display/NineSliceImage.h"
 #include "platform/display/Stage.h"
+#include "platform/text/Ellipsis.h"
 #include "platform/text/UnicodeCase.h"
-#include "platform/text/Utf8.h"
 #include "platform/tween/TweenEngine.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -33,8 +34,6 @@
 namespace kwibo {
 
 namespace {
-
-constexpr const char* kEllipsis = "\xE2\x80\xA6";
 
 float points(int value)
 {
@@ -200,49 +199,31 @@ void NavigatorView::fitTitle()
         auto* renderer = _title->textRenderer();
         return renderer == nullptr || renderer->lines().size() <= 1;
     };
-    format.size = full;
-    _title->setText(_titleText);
+    // Cut at the floor size first: only a title that fits there whole goes
+    // through the sizes, so no layout sees more than a line's worth of it.
+    format.size = std::min(full, floor);
     _title->setTextFormat(format);
-    while (!oneLine() && format.size > floor) {
-        format.size -= 1.0f;
+    if (ellipsizeTitle(oneLine)) {
+        format.size = full;
+        _title->setText(_titleText);
         _title->setTextFormat(format);
-    }
-    if (!oneLine()) {
-        ellipsizeTitle(oneLine);
+        while (!oneLine() && format.size > floor) {
+            format.size -= 1.0f;
+            _title->setTextFormat(format);
+        }
     }
     // The text's middle stays where a full-size line has it.
     _title->setY(points(Utils::scaleHeight(12)) + (full - format.size) / 2.0f);
 }
 
-void NavigatorView::ellipsizeTitle(const std::function<bool()>& oneLine)
+bool NavigatorView::ellipsizeTitle(const std::function<bool()>& oneLine)
 {
-    std::u32string chars;
-    for (std::size_t pos = 0; pos < _titleText.size();) {
-        chars.push_back(platform::Utf8::decode(_titleText, pos));
-    }
-    const auto isBreak = [](char32_t c) { return c == U' ' || c == U':' || c == U',' || c == U';' || c == U'-'; };
-    const auto tryLength = [&](std::size_t length) {
-        while (length > 0 && isBreak(chars[length - 1])) {
-            --length;
-        }
-        std::string shortened;
-        for (std::size_t i = 0; i < length; ++i) {
-            platform::Utf8::append(shortened, chars[i]);
-        }
-        _title->setText(shortened + kEllipsis);
+    const std::string kept = platform::Ellipsis::fit(_titleText, [this, &oneLine](const std::string& candidate) {
+        _title->setText(candidate);
         return oneLine();
-    };
-    // Whole words first; a first word too long for the bar is cut inside.
-    for (std::size_t end = chars.size(); end-- > 0;) {
-        if (chars[end] == U' ' && tryLength(end)) {
-            return;
-        }
-    }
-    for (std::size_t length = chars.size(); length-- > 0;) {
-        if (tryLength(length)) {
-            return;
-        }
-    }
+    });
+    _title->setText(kept);
+    return kept == _titleText;
 }
 
 void NavigatorView::removeAvatar()

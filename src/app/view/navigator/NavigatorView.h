@@ -72,8 +72,10 @@ private:
     // One line in the bar: a title too long for it shrinks, down to a floor,
     // and then ends in an ellipsis.
     void fitTitle();
-    // The longest start of the title that fits, with an ellipsis.
-    void ellipsizeTitle(const std::function<bool()>& oneLine);
+    // At the title's current size, the longest start of the title that fits
+    // on one line, with an ellipsis, in a few layouts of at most twice that
+    // start; true when the whole title fits.
+    bool ellipsizeTitle(const std::function<bool()>& oneLine);
     void removeAvatar();
     void startAvatarLoad(const ChildVO& child);
     void pulseReward();

@@ -21,6 +21,9 @@ std::unique_ptr<platform::TextField> TextBox::make(std::string text, int width, 
     for (int shrunk = size; box->lines().size() > 1 && shrunk > floor;) {
         box->setFontSize(static_cast<float>(--shrunk));
     }
+    if (!box->fits()) {
+        box->setText(box->ellipsize(box->text()));
+    }
     return box;
 }
 

@@ -17,7 +17,9 @@ namespace kwibo {
 // A text too wide for its box (a long category name, a column head in a
 // language with long words) shrinks until it fits on one line, down to
 // MIN_SIZE_PERCENT of its size; only then does it wrap, and never in the
-// middle of a word that fits the box.
+// middle of a word that fits the box. What still does not fit the box (a
+// word wider than it, more lines than it holds) ends in an ellipsis where
+// the box is full; the text beyond is never laid out.
 class TextBox {
 public:
     static constexpr int MIN_SIZE_PERCENT = 60;

@@ -107,6 +107,26 @@ TEST_F(CategoryCellTest, TwoHalvesMeetAtATwoPointDividerAndEndInALine)
     }
 }
 
+TEST_F(CategoryCellTest, AServersEndlessTitleEndsInAnEllipsisAndIsNeverLaidOutWhole)
+{
+    std::string title;
+    while (title.size() < 50'000) {
+        title += "Quizzes played alone ";
+    }
+    auto* full = stage_.root().emplaceChild<CategoryComplexCell>(kBlue, title, 1, 2, 3);
+    auto* half =
+        stage_.root().emplaceChild<CategorySimpleCell>(kGray, title, "Questions", 11, CategorySimpleCell::ALIGN_LEFT);
+    stage_.harness().renderNow();
+    for (platform::TextField* field : {full->header()->title(), half->title()}) {
+        EXPECT_TRUE(field->fits()) << field->text();
+        EXPECT_LT(field->text().size(), 200u);
+        EXPECT_EQ(field->text().rfind("Quizzes", 0), 0u) << field->text();
+        EXPECT_EQ(field->text().substr(field->text().size() - 3), "\xE2\x80\xA6") << field->text();
+        // Every size tried and every cut laid out, a few lines each.
+        EXPECT_LT(field->linesLaidOut(), 200u);
+    }
+}
+
 TEST_F(CategoryCellTest, APressLaysTheHighlightOverTheContentAndATapCarriesIdAndTag)
 {
     auto* cell = stage_.root().emplaceChild<CategoryComplexCell>(kBlue, "Alone", 1, 2, 3);

@@ -14,6 +14,7 @@
 #include "platform/display/KeyboardEvent.h"
 #include "platform/display/Quad.h"
 #include "platform/display/TextField.h"
+#include "platform/text/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -301,6 +302,37 @@ TEST_F(NavigatorTest, ATitleTooLongForTheBarStaysOnOneLine)
     go(std::make_shared<ScreenVO>("SETTINGS", std::string("Ustawienia"), true, true, false, false, false, false));
     EXPECT_EQ(titleText(), "USTAWIENIA");
     EXPECT_FLOAT_EQ(nav().title()->textFormat().size, 20.0f);
+}
+
+TEST_F(NavigatorTest, AnEndlessFirstNameIsCutToTheBarInAFewLayouts)
+{
+    std::string words;
+    while (words.size() < 4'000) {
+        words += "Zażółć ";
+    }
+    const struct {
+        const char* name;
+        std::string firstname;
+    } cases[] = {
+        {"4,000 characters of words", words},
+        {"50,000 characters of one word", std::string(50'000, 'x')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const platform::TextField* field = nav().title()->textRenderer()->textField();
+        const int before = field->layouts();
+        meter(Data(child(21, c.firstname.c_str())));
+        nav().title()->validate();
+        // Every length from the whole name down took thousands.
+        EXPECT_LT(field->layouts() - before, 80);
+        const std::string title = titleText();
+        EXPECT_LT(title.size(), 200u);
+        EXPECT_EQ(title.rfind(c.firstname.substr(0, 5), 0), 0u) << title;
+        EXPECT_EQ(title.substr(title.size() - 3), "\xE2\x80\xA6") << title;
+        EXPECT_TRUE(platform::Utf8::isValid(title));
+        EXPECT_EQ(nav().title()->textRenderer()->lines().size(), 1u);
+        login();
+    }
 }
 
 TEST_F(NavigatorTest, TheAvatarSlotShowsOnlyThePictureOfTheChildInTheBar)
