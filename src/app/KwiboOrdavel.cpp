@@ -7,7 +7,7 @@
 #include "app/nativeExtensions/TAVOUtils.h"
 #include "app/theme/KWTheme.h"
 #include "app/view/main/MainView.h"
-#include "app/view/utils/AvatarLoader.h"
+#include "app/view/sidemenu/AvatarLoader.h"
 #include "app/view/utils/Utils.h"
 #include "platform/analytics/AnalyticsTracker.h"
 #include "platform/debug/DebugConsole.h"
