@@ -58,6 +58,39 @@ function(kwibo_platform_module name)
   set_property(GLOBAL APPEND PROPERTY KWIBO_PLATFORM_DEPENDENCY_TARGETS ${PUBLIC_targets} ${PRIVATE_targets})
 endfunction()
 
+# kwibo_app_layer(NAME SOURCES entry... [PUBLIC target...] [PRIVATE target...])
+# One static library, kwibo_app_NAME, for one layer of the app. An entry of
+# SOURCES is a folder below src/app ending in "/" (all its files, not those
+# of its subfolders) or one class (folder/Class, or Class at the top: its .h
+# and .cpp), for folders whose classes belong to different layers. A target
+# is another layer (kwibo_app_...), a platform module (kwibo_platform_...) or
+# an outside target; PUBLIC when a header of the layer includes it, else
+# PRIVATE. tools/check_deps.py compares both lists with the includes and
+# keeps every layer on those before it in KWIBO_APP_LAYERS.
+function(kwibo_app_layer name)
+  cmake_parse_arguments(L "" "" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
+  if(L_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "kwibo_app_layer(${name}): ${L_UNPARSED_ARGUMENTS} is neither SOURCES, PUBLIC nor PRIVATE")
+  endif()
+  set(sources)
+  foreach(entry IN LISTS L_SOURCES)
+    if(entry MATCHES "/$")
+      if(NOT IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${entry})
+        message(FATAL_ERROR "kwibo_app_layer(${name}): no folder ${entry}")
+      endif()
+      file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${entry}*.cpp)
+      list(APPEND sources ${found})
+    elseif(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${entry}.cpp)
+      list(APPEND sources ${CMAKE_CURRENT_SOURCE_DIR}/${entry}.cpp)
+    endif()
+  endforeach()
+  set(target kwibo_app_${name})
+  add_library(${target} STATIC ${sources})
+  target_link_libraries(${target} PUBLIC kwibo_options ${L_PUBLIC} PRIVATE ${L_PRIVATE})
+  # Checked once every layer exists (src/app/CMakeLists.txt).
+  set_property(GLOBAL APPEND PROPERTY KWIBO_APP_LAYER_SOURCES ${sources})
+endfunction()
+
 # kwibo_test(NAME LINK target... [SOURCES file...] [WRAPPER script])
 # One GoogleTest executable, registered with CTest test by test; every one
 # runs on SDL's headless drivers (tests/TestEnvironment.cpp) unless its

@@ -14,7 +14,14 @@ check compares what its files #include with what it declares:
 - the declared graph has no cycle;
 - no module depends on one that FORBIDDEN keeps it from, even indirectly.
 
-The app (src/app, one library) must name exactly the modules it includes.
+The app (src/app) is built in layers, each one library declared in
+src/app/CMakeLists.txt with kwibo_app_layer(NAME SOURCES entry... [PUBLIC
+target...] [PRIVATE target...]) and listed, in the order they are built, in
+KWIBO_APP_LAYERS. An entry is a folder ending in "/" or one class
+(folder/Class); every file of src/app belongs to exactly one layer. The same
+rules hold for a layer as for a module, its dependencies named by target
+(kwibo_app_core, kwibo_platform_display, nlohmann_json::nlohmann_json), and
+besides: no layer includes or depends on a layer built after it.
 
 Headers in <...> that are not in OUTSIDE_HEADERS are taken for the C++ or
 POSIX library and not checked. Exit status 0 when everything agrees, else 1
@@ -57,6 +64,9 @@ KEYWORDS = {"PUBLIC", "PRIVATE"}
 
 INCLUDE_RE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.MULTILINE)
 MODULE_CALL_RE = re.compile(r"\bkwibo_platform_module\s*\(([^)]*)\)", re.DOTALL)
+LAYER_CALL_RE = re.compile(r"\bkwibo_app_layer\s*\(([^)]*)\)", re.DOTALL)
+APP_TARGET_PREFIX = "kwibo_app_"
+PLATFORM_TARGET_PREFIX = "kwibo_platform_"
 
 
 def strip_cmake_comments(text):
@@ -107,6 +117,21 @@ def parse_module_call(text, where, problems):
             problems.append(f"{where}: {token} is declared twice")
         target.add(token)
     return module
+
+
+def compare_declaration(name, noun, module, used, problems):
+    """Reports where what the files include differs from what is declared."""
+    for dep, (in_header, files) in sorted(used.items()):
+        want = "PUBLIC" if in_header else "PRIVATE"
+        example = files[0]
+        if dep not in module.declared():
+            problems.append(f"{name}: {example} includes {dep} but the {noun} does not declare it ({want})")
+        elif in_header and dep in module.private:
+            problems.append(f"{name}: header {example} exposes {dep}, declared PRIVATE: make it PUBLIC")
+        elif not in_header and dep in module.public:
+            problems.append(f"{name}: {dep} is declared PUBLIC but no header includes it: make it PRIVATE")
+    for dep in sorted(module.declared() - set(used)):
+        problems.append(f"{name}: declares {dep} but no file includes it")
 
 
 def included_dependencies(folder, own_name):
@@ -204,17 +229,7 @@ def check_platform(platform_dir, problems):
             if "::" not in dep and dep not in modules:
                 problems.append(f"{name}: declares {dep}, which is no platform module")
         used = included_dependencies(platform_dir / name, name)
-        for dep, (in_header, files) in sorted(used.items()):
-            want = "PUBLIC" if in_header else "PRIVATE"
-            example = files[0]
-            if dep not in module.declared():
-                problems.append(f"{name}: {example} includes {dep} but the module does not declare it ({want})")
-            elif in_header and dep in module.private:
-                problems.append(f"{name}: header {example} exposes {dep}, declared PRIVATE: make it PUBLIC")
-            elif not in_header and dep in module.public:
-                problems.append(f"{name}: {dep} is declared PUBLIC but no header includes it: make it PRIVATE")
-        for dep in sorted(module.declared() - set(used)):
-            problems.append(f"{name}: declares {dep} but no file includes it")
+        compare_declaration(name, "module", module, used, problems)
 
     cycle = find_cycle(modules)
     if cycle:
@@ -241,23 +256,158 @@ def reachable(modules, start):
     return seen
 
 
+class Layer(Module):
+    def __init__(self, name):
+        super().__init__(name)
+        self.folders = []
+        self.classes = []
+
+
+def parse_layer_call(call, where, problems):
+    """One kwibo_app_layer(...) call's name, entries and dependencies."""
+    tokens = call.split()
+    if not tokens or tokens[0] in KEYWORDS | {"SOURCES"}:
+        problems.append(f"{where}: kwibo_app_layer needs the layer name first")
+        return None
+    layer = Layer(tokens[0])
+    section = None
+    for token in tokens[1:]:
+        if token in KEYWORDS | {"SOURCES"}:
+            section = token
+            continue
+        if section is None:
+            problems.append(f"{where}: {layer.name}: {token} comes before SOURCES, PUBLIC or PRIVATE")
+            continue
+        if section == "SOURCES":
+            (layer.folders if token.endswith("/") else layer.classes).append(token)
+            continue
+        target = layer.public if section == "PUBLIC" else layer.private
+        other = layer.private if section == "PUBLIC" else layer.public
+        if token in target or token in other:
+            problems.append(f"{where}: {layer.name}: {token} is declared twice")
+        target.add(token)
+    return layer
+
+
+def layer_owners(layers, path):
+    """The layers whose entries take path (relative to src/app, no suffix)."""
+    folder = path.rpartition("/")[0]
+    folder = folder + "/" if folder else ""
+    return [layer.name for layer in layers.values() if path in layer.classes or (folder and folder in layer.folders)]
+
+
+def app_dependencies(app_dir, files, layers, own_name, problems):
+    """{target: (in_header, [files])} of the given files of one layer."""
+    found = {}
+    for path in files:
+        text = path.read_text(encoding="utf-8", errors="replace")
+        for kind, header in INCLUDE_RE.findall(text):
+            if kind == '"':
+                parts = header.split("/")
+                if parts[0] == "platform" and len(parts) >= 3:
+                    dep = PLATFORM_TARGET_PREFIX + parts[1]
+                elif parts[0] == "app" and len(parts) >= 2:
+                    owners = layer_owners(layers, str(Path(*parts[1:]).with_suffix("")))
+                    if not owners:
+                        problems.append(f"app {own_name}: {path.name} includes {header}, which belongs to no layer")
+                        continue
+                    if owners[0] == own_name:
+                        continue
+                    dep = APP_TARGET_PREFIX + owners[0]
+                else:
+                    continue
+            else:
+                dep = outside_target(header)
+                if dep is None:
+                    continue
+            in_header, names = found.get(dep, (False, []))
+            found[dep] = (in_header or path.suffix in HEADER_SUFFIXES, names + [path.name])
+    return found
+
+
 def check_app(app_dir, modules, problems):
+    """The app's layers against their includes and their order; their count."""
     cmake = app_dir / "CMakeLists.txt"
     if not cmake.is_file():
-        return
-    match = re.search(r"set\s*\(\s*KWIBO_APP_PLATFORM_MODULES\s+([^)]*)\)", strip_cmake_comments(cmake.read_text()))
+        return 0
+    text = strip_cmake_comments(cmake.read_text())
+    match = re.search(r"set\s*\(\s*KWIBO_APP_LAYERS\s+([^)]*)\)", text)
     if not match:
-        problems.append(f"{cmake}: no set(KWIBO_APP_PLATFORM_MODULES ...) list")
-        return
-    declared = {t.removeprefix("kwibo_platform_") for t in match.group(1).split()}
-    used = {d: v for d, v in included_dependencies(app_dir, None).items() if "::" not in d}
-    for dep in sorted(set(used) - declared):
-        problems.append(f"app: {used[dep][1][0]} includes platform/{dep} but the app does not link it")
-    for dep in sorted(declared - set(used)):
-        problems.append(f"app: links kwibo_platform_{dep} but no file includes it")
-    for dep in sorted(declared):
-        if dep not in modules:
-            problems.append(f"app: links kwibo_platform_{dep}, which is no platform module")
+        problems.append(f"{cmake}: no set(KWIBO_APP_LAYERS ...) list")
+        return 0
+    order = match.group(1).split()
+    for name in sorted({n for n in order if order.count(n) > 1}):
+        problems.append(f"app: layer {name} is listed twice")
+    layers = {}
+    for call in LAYER_CALL_RE.findall(text):
+        layer = parse_layer_call(call, "app/CMakeLists.txt", problems)
+        if layer is None:
+            continue
+        if layer.name in layers:
+            problems.append(f"app: layer {layer.name} is declared twice")
+        layers[layer.name] = layer
+    for name in order:
+        if name not in layers:
+            problems.append(f"app: layer {name} is listed but has no kwibo_app_layer call")
+    for name in sorted(layers):
+        if name not in order:
+            problems.append(f"app: layer {name} is not in KWIBO_APP_LAYERS")
+    position = {name: index for index, name in enumerate(order)}
+
+    # Every file in exactly one layer, every entry naming files.
+    files = {name: [] for name in layers}
+    sources = [p for p in sorted(app_dir.rglob("*")) if p.is_file() and p.suffix in SOURCE_SUFFIXES]
+    for path in sources:
+        relative = path.relative_to(app_dir).with_suffix("").as_posix()
+        owners = layer_owners(layers, relative)
+        if not owners:
+            problems.append(f"app: {path.relative_to(app_dir)} belongs to no layer")
+        elif len(owners) > 1:
+            problems.append(f"app: {path.relative_to(app_dir)} is in layers {' and '.join(sorted(owners))}")
+        else:
+            files[owners[0]].append(path)
+    for name, layer in sorted(layers.items()):
+        for folder in layer.folders:
+            if not (app_dir / folder).is_dir():
+                problems.append(f"app {name}: no folder {folder}")
+        for entry in layer.classes:
+            # A settings header is written by the .cmake script of its name.
+            if not any((app_dir / entry).with_suffix(s).is_file() for s in SOURCE_SUFFIXES | {".cmake"}):
+                problems.append(f"app {name}: class {entry} has no files")
+
+    for name, layer in sorted(layers.items()):
+        label = f"app {name}"
+        for dep in sorted(layer.declared()):
+            if dep.startswith(APP_TARGET_PREFIX):
+                other = dep.removeprefix(APP_TARGET_PREFIX)
+                if other not in layers:
+                    problems.append(f"{label}: declares {dep}, which is no app layer")
+                elif other == name:
+                    problems.append(f"{label}: declares itself")
+                elif name in position and position.get(other, -1) > position[name]:
+                    problems.append(f"{label}: depends on {dep}, which is built after it")
+            elif dep.startswith(PLATFORM_TARGET_PREFIX):
+                if dep.removeprefix(PLATFORM_TARGET_PREFIX) not in modules:
+                    problems.append(f"{label}: declares {dep}, which is no platform module")
+            elif "::" not in dep:
+                problems.append(f"{label}: declares {dep}, which is no layer, platform module or outside target")
+        used = app_dependencies(app_dir, files.get(name, []), layers, name, problems)
+        for dep, (_, names) in sorted(used.items()):
+            other = dep.removeprefix(APP_TARGET_PREFIX)
+            if dep.startswith(APP_TARGET_PREFIX) and position.get(other, -1) > position.get(name, len(order)):
+                problems.append(f"{label}: {names[0]} includes layer {other}, which is built after it")
+                if dep not in layer.declared():
+                    del used[dep]
+        compare_declaration(label, "layer", layer, used, problems)
+
+    graph = {name: Module(name) for name in layers}
+    for name, layer in layers.items():
+        graph[name].public = {d.removeprefix(APP_TARGET_PREFIX) for d in layer.declared()
+                              if d.startswith(APP_TARGET_PREFIX)}
+    cycle = find_cycle(graph)
+    if cycle:
+        problems.append("app: dependency cycle " + " -> ".join(cycle))
+    return len(layers)
 
 
 def main(argv=None):
@@ -267,12 +417,12 @@ def main(argv=None):
     args = parser.parse_args(argv)
     problems = []
     modules = check_platform(args.root / "src" / "platform", problems)
-    check_app(args.root / "src" / "app", modules, problems)
+    layers = check_app(args.root / "src" / "app", modules, problems)
     for problem in problems:
         print(f"check_deps: {problem}", file=sys.stderr)
     if problems:
         return 1
-    print(f"check_deps: {len(modules)} platform modules agree with their includes")
+    print(f"check_deps: {len(modules)} platform modules and {layers} app layers agree with their includes")
     return 0
 
 

@@ -51,8 +51,27 @@ class CheckDepsTest(unittest.TestCase):
         self.tree.module("text", "", {"Utf8.h": ["<string>"], "Utf8.cpp": ['"platform/text/Utf8.h"']})
         self.tree.module("display", "PUBLIC PkgConfig::SDL2 PRIVATE text",
                          {"Stage.h": ["<SDL.h>", "<vector>"], "Stage.cpp": ['"platform/text/Utf8.h"']})
-        self.tree.write("src/app/CMakeLists.txt", "set(KWIBO_APP_PLATFORM_MODULES kwibo_platform_display)\n")
+        # The app in two layers: core (a model and a settings header its
+        # script writes) and screens on core and display; the root folder
+        # is shared, class by class.
+        self.tree.write("src/app/model/Model.h", "#include <string>\n")
+        self.tree.write("src/app/model/Model.cpp", '#include "app/model/Model.h"\n#include "app/Settings.h"\n')
+        self.tree.write("src/app/Settings.cmake", "")
+        self.tree.write("src/app/Entry.cpp", '#include "app/view/Root.h"\n')
+        self.tree.write("src/app/view/Root.h", '#include "app/model/Model.h"\n')
         self.tree.write("src/app/view/Root.cpp", '#include "platform/display/Stage.h"\n')
+        self.app_layers(core="SOURCES Settings model/", screens="SOURCES Entry view/ PUBLIC kwibo_app_core "
+                        "PRIVATE kwibo_platform_display")
+
+    def app_layers(self, order=("core", "screens"), **layers):
+        calls = "".join(f"kwibo_app_layer({name} {declaration})\n" for name, declaration in layers.items())
+        self.tree.write("src/app/CMakeLists.txt", f"set(KWIBO_APP_LAYERS {' '.join(order)})\n{calls}")
+
+    def assertReported(self, *expected):
+        status, err = self.tree.check()
+        self.assertEqual(status, 1)
+        for line in expected:
+            self.assertIn(line, err)
 
     def tearDown(self):
         self.dir.cleanup()
@@ -105,13 +124,82 @@ class CheckDepsTest(unittest.TestCase):
         self.assertIn("folder tween is not in the module list", err)
         self.assertIn("module time is listed but has no folder", err)
 
-    def test_the_app_links_exactly_what_it_includes(self):
-        self.tree.write("src/app/CMakeLists.txt",
-                        "set(KWIBO_APP_PLATFORM_MODULES kwibo_platform_text)\n")
-        status, err = self.tree.check()
-        self.assertEqual(status, 1)
-        self.assertIn("Root.cpp includes platform/display but the app does not link it", err)
-        self.assertIn("links kwibo_platform_text but no file includes it", err)
+    def test_the_app_layers_declare_exactly_what_they_include(self):
+        core = "SOURCES Settings model/"
+        cases = [
+            ("an undeclared platform module", "SOURCES Entry view/ PUBLIC kwibo_app_core",
+             "app screens: Root.cpp includes kwibo_platform_display but the layer does not declare it (PRIVATE)"),
+            ("an undeclared layer", "SOURCES Entry view/ PRIVATE kwibo_platform_display",
+             "app screens: Root.h includes kwibo_app_core but the layer does not declare it (PUBLIC)"),
+            ("a header exposing a private layer", "SOURCES Entry view/ PRIVATE kwibo_app_core kwibo_platform_display",
+             "app screens: header Root.h exposes kwibo_app_core, declared PRIVATE"),
+            ("a dependency nothing includes",
+             "SOURCES Entry view/ PUBLIC kwibo_app_core PRIVATE kwibo_platform_display kwibo_platform_text",
+             "app screens: declares kwibo_platform_text but no file includes it"),
+            ("a dependency on no module",
+             "SOURCES Entry view/ PUBLIC kwibo_app_core PRIVATE kwibo_platform_display kwibo_platform_tween",
+             "app screens: declares kwibo_platform_tween, which is no platform module"),
+            ("a dependency on no layer",
+             "SOURCES Entry view/ PUBLIC kwibo_app_core kwibo_app_theme PRIVATE kwibo_platform_display",
+             "app screens: declares kwibo_app_theme, which is no app layer"),
+        ]
+        for label, declaration, expected in cases:
+            with self.subTest(label):
+                self.app_layers(core=core, screens=declaration)
+                self.assertReported(expected)
+
+    def test_an_upward_include_is_reported_declared_or_not(self):
+        self.tree.write("src/app/model/Model.cpp", '#include "app/model/Model.h"\n#include "app/view/Root.h"\n')
+        for declaration in ("SOURCES Settings model/", "SOURCES Settings model/ PRIVATE kwibo_app_screens"):
+            with self.subTest(declaration):
+                self.app_layers(core=declaration, screens="SOURCES Entry view/ PUBLIC kwibo_app_core "
+                                "PRIVATE kwibo_platform_display")
+                self.assertReported("app core: Model.cpp includes layer screens, which is built after it")
+        # Declared, the dependency itself is the fault, and with the other
+        # way round a cycle.
+        self.assertReported("app core: depends on kwibo_app_screens, which is built after it",
+                            "app: dependency cycle core -> screens -> core")
+
+    def test_a_cycle_among_layers_is_reported_whatever_the_order(self):
+        self.tree.write("src/app/model/Model.cpp", '#include "app/model/Model.h"\n#include "app/view/Root.h"\n')
+        self.app_layers(order=("screens", "core"), core="SOURCES Settings model/ PRIVATE kwibo_app_screens",
+                        screens="SOURCES Entry view/ PUBLIC kwibo_app_core PRIVATE kwibo_platform_display")
+        self.assertReported("app: dependency cycle core -> screens -> core",
+                            "app screens: depends on kwibo_app_core, which is built after it")
+
+    def test_every_app_file_is_in_exactly_one_layer(self):
+        cases = [
+            ("a file of no layer", "SOURCES Settings model/", "Loose.cpp", "app: Loose.cpp belongs to no layer"),
+            ("a folder in two layers", "SOURCES Settings model/ view/", None,
+             "app: view/Root.h is in layers core and screens"),
+            ("a class in a layer and its folder in another", "SOURCES Settings model/ view/Root", None,
+             "app: view/Root.cpp is in layers core and screens"),
+            ("a class with no files", "SOURCES Settings model/ model/Gone", None,
+             "app core: class model/Gone has no files"),
+            ("a folder that is not there", "SOURCES Settings model/ controller/", None,
+             "app core: no folder controller/"),
+        ]
+        for label, core, extra, expected in cases:
+            with self.subTest(label):
+                if extra:
+                    self.tree.write(f"src/app/{extra}", "")
+                self.app_layers(core=core, screens="SOURCES Entry view/ PUBLIC kwibo_app_core "
+                                "PRIVATE kwibo_platform_display")
+                self.assertReported(expected)
+                if extra:
+                    (self.tree.root / "src/app" / extra).unlink()
+
+    def test_an_include_of_no_layer_is_reported(self):
+        self.tree.write("src/app/view/Root.cpp", '#include "platform/display/Stage.h"\n#include "app/gone/Gone.h"\n')
+        self.assertReported("app screens: Root.cpp includes app/gone/Gone.h, which belongs to no layer")
+
+    def test_the_layer_list_and_the_declarations_agree(self):
+        self.app_layers(order=("core", "screens", "entry"), core="SOURCES Settings model/",
+                        screens="SOURCES Entry view/ PUBLIC kwibo_app_core PRIVATE kwibo_platform_display")
+        self.assertReported("app: layer entry is listed but has no kwibo_app_layer call")
+        self.app_layers(order=("core",), core="SOURCES Settings model/",
+                        screens="SOURCES Entry view/ PUBLIC kwibo_app_core PRIVATE kwibo_platform_display")
+        self.assertReported("app: layer screens is not in KWIBO_APP_LAYERS")
 
     def test_comments_and_line_breaks_in_the_declaration_are_fine(self):
         self.tree.write("src/platform/display/CMakeLists.txt", textwrap.dedent("""\

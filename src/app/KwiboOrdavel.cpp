@@ -4,9 +4,10 @@
 #include "app/model/constants/StoreKeyConstants.h"
 #include "app/model/general/AnalyticsSession.h"
 #include "app/model/general/Market.h"
+#include "app/nativeExtensions/TAVOUtils.h"
 #include "app/theme/KWTheme.h"
 #include "app/view/main/MainView.h"
-#include "app/view/utils/AvatarLoader.h"
+#include "app/view/sidemenu/AvatarLoader.h"
 #include "app/view/utils/Utils.h"
 #include "platform/analytics/AnalyticsTracker.h"
 #include "platform/debug/DebugConsole.h"
@@ -39,7 +40,8 @@ int half(double length)
 KwiboOrdavel::KwiboOrdavel(platform::Runtime& runtime) : _runtime(runtime)
 {
     // The market first: everything after may read it from the store.
-    _countryCode = Market::establish();
+    _countryCode =
+        Market::establish([] { return TAVOUtils::getInstance().getOriginCountryCode(TAVOUtils::COUNTRY_US); });
 
     // The native stage is unscaled and top-left aligned by construction,
     // and touches are always multi-touch here.

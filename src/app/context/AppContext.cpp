@@ -16,24 +16,14 @@
 #include "app/model/service/WebService.h"
 #include "app/model/service/WebServiceParser.h"
 #include "app/model/versioncheck/VersionCheckModel.h"
-#include "app/view/addchild/AddChildMediator.h"
-#include "app/view/categories/CategoriesMediator.h"
-#include "app/view/coupon/CouponCreateMediator.h"
-#include "app/view/explanation/ExplanationMediator.h"
-#include "app/view/forgotpassword/ForgotPasswordMediator.h"
-#include "app/view/login/LoginMediator.h"
-#include "app/view/meter/MeterMediator.h"
-#include "app/view/mysubscriptions/MySubscriptionsMediator.h"
-#include "app/view/navigator/NavigatorMediator.h"
-#include "app/view/resultdetails/ResultDetailsMediator.h"
-#include "app/view/results/ResultsMediator.h"
-#include "app/view/settings/SettingsMediator.h"
-#include "app/view/sidemenu/SideMenuMediator.h"
+
+#include <utility>
 
 namespace kwibo {
 
-AppContext::AppContext(platform::EventDispatcher& contextView, platform::ViewTree& viewTree, bool autoStartup)
-    : Context(contextView, viewTree, autoStartup)
+AppContext::AppContext(platform::EventDispatcher& contextView, platform::ViewTree& viewTree, ViewMapping mapViews,
+                       bool autoStartup)
+    : Context(contextView, viewTree, autoStartup), _mapViews(std::move(mapViews))
 {}
 
 void AppContext::startup()
@@ -49,19 +39,9 @@ void AppContext::startup()
     injector().mapSingletonOf<IWebServiceParser, WebServiceParser>();
 
     // Views to mediators: the navigation view, the side menu and every screen.
-    mediatorMap().mapView<NavigatorView, NavigatorMediator>();
-    mediatorMap().mapView<LoginView, LoginMediator>();
-    mediatorMap().mapView<SideMenuView, SideMenuMediator>();
-    mediatorMap().mapView<MeterView, MeterMediator>();
-    mediatorMap().mapView<CategoriesView, CategoriesMediator>();
-    mediatorMap().mapView<ResultsView, ResultsMediator>();
-    mediatorMap().mapView<AddChildView, AddChildMediator>();
-    mediatorMap().mapView<MySubscriptionsView, MySubscriptionsMediator>();
-    mediatorMap().mapView<SettingsView, SettingsMediator>();
-    mediatorMap().mapView<CouponCreateView, CouponCreateMediator>();
-    mediatorMap().mapView<ExplanationView, ExplanationMediator>();
-    mediatorMap().mapView<ForgotPasswordView, ForgotPasswordMediator>();
-    mediatorMap().mapView<ResultDetailsView, ResultDetailsMediator>();
+    if (_mapViews) {
+        _mapViews(mediatorMap());
+    }
 
     commandMap().mapEvent<LoginCommand>(EventConstants::LOGIN);
     commandMap().mapEvent<LogoutCommand>(EventConstants::LOGOUT);

@@ -2,7 +2,10 @@
 
 #include "platform/events/EventDispatcher.h"
 #include "platform/framework/Context.h"
+#include "platform/framework/MediatorMap.h"
 #include "platform/framework/ViewTree.h"
+
+#include <functional>
 
 namespace kwibo {
 
@@ -11,10 +14,19 @@ namespace kwibo {
 // mediators, the web service and the root view talk.
 class AppContext : public platform::Context {
 public:
-    AppContext(platform::EventDispatcher& contextView, platform::ViewTree& viewTree, bool autoStartup = true);
+    // Pairs views with their mediators. The views lie in a layer above this
+    // one, so the root view hands their pairs in (AppScreens::mapMediators).
+    using ViewMapping = std::function<void(platform::MediatorMap&)>;
+
+    // Without a mapping the core stands alone, driven by bus events.
+    AppContext(platform::EventDispatcher& contextView, platform::ViewTree& viewTree, ViewMapping mapViews = {},
+               bool autoStartup = true);
 
 protected:
     void startup() override;
+
+private:
+    ViewMapping _mapViews;
 };
 
 } // namespace kwibo

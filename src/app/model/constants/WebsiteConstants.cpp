@@ -1,7 +1,6 @@
 #include "app/model/constants/WebsiteConstants.h"
 
 #include "app/AppSettings.h"
-#include "app/nativeExtensions/TAVOUtils.h"
 
 namespace kwibo {
 
@@ -11,10 +10,10 @@ const char* const WebsiteConstants::WEBSITE_URL_PL = KWIBO_WEBSITE_URL_PL;
 
 std::string WebsiteConstants::websiteFor(std::string_view market)
 {
-    if (market == TAVOUtils::COUNTRY_NL) {
+    if (market == "nl") {
         return WEBSITE_URL_NL;
     }
-    if (market == TAVOUtils::COUNTRY_PL) {
+    if (market == "pl") {
         return WEBSITE_URL_PL;
     }
     return WEBSITE_URL_US;

@@ -1,7 +1,6 @@
 #include "app/model/general/Market.h"
 
 #include "app/model/constants/StoreKeyConstants.h"
-#include "app/nativeExtensions/TAVOUtils.h"
 #include "app/view/utils/Utils.h"
 
 #include <optional>
@@ -10,19 +9,19 @@ namespace kwibo {
 
 bool Market::isMarket(std::string_view code)
 {
-    return code == TAVOUtils::COUNTRY_NL || code == TAVOUtils::COUNTRY_US || code == TAVOUtils::COUNTRY_PL;
+    return code == "nl" || code == "us" || code == "pl";
 }
 
-std::string Market::establish()
+std::string Market::establish(const std::function<std::string()>& originCountry)
 {
     // The device is asked only when nothing is stored: later starts never
     // touch the extension.
     std::optional<std::string> market = Utils::loadEncryptedString(StoreKeyConstants::COUNTRY);
     if (!market) {
-        market = TAVOUtils::getInstance().getOriginCountryCode(TAVOUtils::COUNTRY_US);
+        market = originCountry();
     }
     if (!isMarket(*market)) {
-        market = TAVOUtils::COUNTRY_US;
+        market = "us";
     }
     Utils::saveEncryptedString(StoreKeyConstants::COUNTRY, *market);
     return *market;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -13,8 +14,10 @@ public:
 
     // The market of this start: the stored "COUNTRY", else the device's
     // origin country (default "us"); anything but a market code becomes
-    // "us". The result is stored again, at every start.
-    static std::string establish();
+    // "us". The result is stored again, at every start. The device is
+    // reached through its extension, a layer above this one, so the entry
+    // class hands the question in; it is asked only when nothing is stored.
+    static std::string establish(const std::function<std::string()>& originCountry);
 };
 
 } // namespace kwibo

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/model/constants/ColorConstants.h"
-#include "app/view/utils/TappableCell.h"
+#include "app/view/sidemenu/TappableCell.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #include "app/view/general/WebPageScreenView.h"
 
 #include "app/model/constants/Constants.h"
-#include "app/view/utils/WebViewArea.h"
+#include "app/view/general/WebViewArea.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/webview/WebView.h"
 #include "platform/webview/WebViewHost.h"

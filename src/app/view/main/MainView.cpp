@@ -59,7 +59,7 @@ MainView::MainView()
     _viewTree = std::make_unique<platform::StageViewTree>(runtime.stage());
     // Its start-up runs when this view enters the stage, so every mapping is
     // in place before the build adds the first view.
-    _context = std::make_unique<AppContext>(*this, *_viewTree);
+    _context = std::make_unique<AppContext>(*this, *_viewTree, &AppScreens::mapMediators);
 
     _connections.emplace_back(addEventListener(platform::EventType::AddedToStage, *this, [this](platform::Event&) {
         if (!_assetManager) {

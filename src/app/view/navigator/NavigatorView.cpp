@@ -1,7 +1,7 @@
 #include "app/view/navigator/NavigatorView.h"
 
-#include "app/view/utils/AvatarImage.h"
-#include "app/view/utils/AvatarLoader.h"
+#include "app/view/sidemenu/AvatarImage.h"
+#include "app/view/sidemenu/AvatarLoader.h"
 
 #include "app/model/children/ChildVO.h"
 #include "app/model/constants/ColorConstants.h"

@@ -1,7 +1,7 @@
 #include "app/view/sidemenu/ChildCell.h"
 
 #include "app/theme/KWLabel.h"
-#include "app/view/utils/AvatarLoader.h"
+#include "app/view/sidemenu/AvatarLoader.h"
 #include "app/view/utils/Utils.h"
 
 namespace kwibo {

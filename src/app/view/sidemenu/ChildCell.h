@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/view/sidemenu/AvatarSlot.h"
 #include "app/view/sidemenu/SideMenuCell.h"
-#include "app/view/utils/AvatarSlot.h"
 
 #include <string>
 

@@ -32,6 +32,12 @@ protected:
         RuntimeFixture::TearDown();
         DeviceInfo::reset();
     }
+
+    // The question the entry class asks the device.
+    static std::string establish()
+    {
+        return Market::establish([] { return TAVOUtils::getInstance().getOriginCountryCode(TAVOUtils::COUNTRY_US); });
+    }
 };
 
 TEST_F(MarketTest, StoredMarketWinsAndAnythingElseBecomesUs)
@@ -66,7 +72,7 @@ TEST_F(MarketTest, StoredMarketWinsAndAnythingElseBecomesUs)
             Utils::saveEncryptedString(StoreKeyConstants::COUNTRY, *row.stored);
         }
         DeviceInfo::setDefaultLocale(row.locale);
-        EXPECT_EQ(Market::establish(), row.market);
+        EXPECT_EQ(establish(), row.market);
         EXPECT_EQ(Utils::loadEncryptedString(StoreKeyConstants::COUNTRY), row.market) << "stored again";
     }
 }
@@ -74,10 +80,22 @@ TEST_F(MarketTest, StoredMarketWinsAndAnythingElseBecomesUs)
 TEST_F(MarketTest, TheFirstChoiceStaysOnLaterStarts)
 {
     DeviceInfo::setDefaultLocale("pl-PL");
-    EXPECT_EQ(Market::establish(), "pl");
+    EXPECT_EQ(establish(), "pl");
     // A later start on a device whose locale changed keeps the stored market.
     DeviceInfo::setDefaultLocale("nl-NL");
-    EXPECT_EQ(Market::establish(), "pl");
+    EXPECT_EQ(establish(), "pl");
+}
+
+TEST_F(MarketTest, TheDeviceIsAskedOnlyWhileNothingIsStored)
+{
+    int asked = 0;
+    const auto device = [&asked] {
+        ++asked;
+        return std::string("nl");
+    };
+    EXPECT_EQ(Market::establish(device), "nl");
+    EXPECT_EQ(Market::establish(device), "nl");
+    EXPECT_EQ(asked, 1);
 }
 
 TEST_F(MarketTest, MarketCodesAreExact)

@@ -4,8 +4,8 @@
 #include "app/model/constants/LayoutConstants.h"
 #include "app/theme/KWLabel.h"
 #include "app/theme/ThemedScreen.h"
-#include "app/view/utils/AvatarImage.h"
-#include "app/view/utils/AvatarTestSupport.h"
+#include "app/view/sidemenu/AvatarImage.h"
+#include "app/view/sidemenu/AvatarTestSupport.h"
 #include "app/view/utils/Utils.h"
 #include "platform/display/TextureSource.h"
 

@@ -1,4 +1,4 @@
-#include "app/view/utils/AvatarImage.h"
+#include "app/view/sidemenu/AvatarImage.h"
 
 #include "platform/display/RenderSupport.h"
 

@@ -1,4 +1,4 @@
-#include "app/view/utils/TappableCell.h"
+#include "app/view/sidemenu/TappableCell.h"
 
 #include "platform/display/EventType.h"
 #include "platform/display/TouchEvent.h"

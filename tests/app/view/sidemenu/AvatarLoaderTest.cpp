@@ -1,8 +1,8 @@
-#include "app/view/utils/AvatarLoader.h"
+#include "app/view/sidemenu/AvatarLoader.h"
 
 #include "app/model/constants/Constants.h"
 #include "app/model/service/FileCache.h"
-#include "app/view/utils/AvatarImage.h"
+#include "app/view/sidemenu/AvatarImage.h"
 #include "platform/debug/DebugCapture.h"
 #include "platform/display/TextureSource.h"
 #include "platform/files/FileSystem.h"
@@ -10,7 +10,7 @@
 #include "support/FlatPng.h"
 #include "support/HttpPump.h"
 
-#include "app/view/utils/AvatarTestSupport.h"
+#include "app/view/sidemenu/AvatarTestSupport.h"
 
 #include <gtest/gtest.h>
 

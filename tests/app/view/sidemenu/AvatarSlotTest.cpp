@@ -1,8 +1,8 @@
-#include "app/view/utils/AvatarSlot.h"
+#include "app/view/sidemenu/AvatarSlot.h"
 
-#include "app/view/utils/AvatarImage.h"
-#include "app/view/utils/AvatarLoader.h"
-#include "app/view/utils/AvatarTestSupport.h"
+#include "app/view/sidemenu/AvatarImage.h"
+#include "app/view/sidemenu/AvatarLoader.h"
+#include "app/view/sidemenu/AvatarTestSupport.h"
 #include "platform/debug/DebugCapture.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/TextureSource.h"

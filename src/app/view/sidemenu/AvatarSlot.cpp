@@ -1,7 +1,7 @@
-#include "app/view/utils/AvatarSlot.h"
+#include "app/view/sidemenu/AvatarSlot.h"
 
-#include "app/view/utils/AvatarImage.h"
-#include "app/view/utils/AvatarLoader.h"
+#include "app/view/sidemenu/AvatarImage.h"
+#include "app/view/sidemenu/AvatarLoader.h"
 #include "app/view/utils/Utils.h"
 #include "platform/debug/DebugConsole.h"
 #include "platform/display/DisplayObjectContainer.h"

@@ -1,4 +1,4 @@
-#include "app/view/utils/WebViewArea.h"
+#include "app/view/general/WebViewArea.h"
 
 #include "app/model/constants/Constants.h"
 #include "app/model/constants/LayoutConstants.h"

@@ -6,7 +6,7 @@
 
 #include "app/model/constants/Constants.h"
 #include "app/model/service/FileCache.h"
-#include "app/view/utils/AvatarLoader.h"
+#include "app/view/sidemenu/AvatarLoader.h"
 #include "loopback/LoopbackServer.h"
 #include "loopback/TempDirectory.h"
 #include "loopback/TestCertificates.h"

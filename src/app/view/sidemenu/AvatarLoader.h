@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/view/utils/AvatarImage.h"
+#include "app/view/sidemenu/AvatarImage.h"
 #include "platform/signals/Connection.h"
 #include "platform/signals/Trackable.h"
 

@@ -1,4 +1,4 @@
-#include "app/view/utils/CellPress.h"
+#include "app/view/sidemenu/CellPress.h"
 
 #include "app/view/utils/SolidColorImage.h"
 #include "platform/display/DisplayObjectContainer.h"

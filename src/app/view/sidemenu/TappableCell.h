@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/view/utils/CellPress.h"
+#include "app/view/sidemenu/CellPress.h"
 #include "platform/display/DisplayObjectContainer.h"
 
 namespace kwibo::platform {

@@ -1,4 +1,4 @@
-#include "app/view/utils/AvatarLoader.h"
+#include "app/view/sidemenu/AvatarLoader.h"
 
 #include "app/model/constants/Constants.h"
 #include "app/model/service/FileCache.h"
