@@ -127,7 +127,8 @@ def compare_declaration(name, noun, module, used, problems):
         if dep not in module.declared():
             problems.append(f"{name}: {example} includes {dep} but the {noun} does not declare it ({want})")
         elif in_header and dep in module.private:
-            problems.append(f"{name}: header {example} exposes {dep}, declared PRIVATE: make it PUBLIC")
+            header = next((f for f in files if Path(f).suffix in HEADER_SUFFIXES), example)
+            problems.append(f"{name}: header {header} exposes {dep}, declared PRIVATE: make it PUBLIC")
         elif not in_header and dep in module.public:
             problems.append(f"{name}: {dep} is declared PUBLIC but no header includes it: make it PRIVATE")
     for dep in sorted(module.declared() - set(used)):

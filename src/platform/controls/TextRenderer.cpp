@@ -199,7 +199,10 @@ void TextRenderer::fitText(float& size, bool& wrap)
         field_->setSize(std::max(0.0f, limit), kUnboundedWidth);
         const Rectangle bounds = field_->textBounds();
         if (!wrapped) {
-            return bounds.width + gutters <= limit + 0.01f;
+            // The field lays out only what its box shows: a line that goes
+            // on past the edge is cut, not measured whole.
+            const TextField::Clip clip = field_->clip();
+            return !clip.wide && !clip.cut && bounds.width + gutters <= limit + 0.01f;
         }
         const std::vector<std::string> lines = field_->lines();
         const float height = bounds.y + bounds.height + TextField::kGutter;

@@ -64,8 +64,9 @@ TEST_F(TextFitCheckTest, FindsEveryShownTextThatDoesNotFitAndNoOther)
     clipped->setClipRect(Rectangle{0, 0, 50, 50});
     clipped->addChild(field("scrolled out of its clip"))->setY(200);
     clipped->addChild(field("inside its clip"));
-    // A one-line input scrolls its long text on purpose; several lines cut
-    // at the bottom do not fit.
+    // An input scrolls its long text on purpose: one line sideways, several
+    // by whole lines to keep the caret's in view. Wrapped lines of a plain
+    // field cut at the bottom do not fit.
     auto* oneLine = stage.emplaceChild<TextInput>();
     oneLine->setWidth(60);
     oneLine->setText("a long line typed into a short input");
@@ -73,10 +74,13 @@ TEST_F(TextFitCheckTest, FindsEveryShownTextThatDoesNotFitAndNoOther)
     lines->setMultiline(true);
     lines->setSize(60, 30);
     lines->setText("several lines typed into a short input");
+    auto wrapped = field("several wrapped lines in a short box");
+    wrapped->setWordWrap(true);
+    stage.addChild(std::move(wrapped));
     h.step();
 
     EXPECT_EQ(clippedTexts(), (std::vector<std::string>{"clipped on the stage", "inside its clip",
-                                                        "several lines typed into a short input"}));
+                                                        "several wrapped lines in a short box"}));
 }
 
 TEST_F(TextFitCheckTest, NamesTheScreenTheOwnerTheTextAndTheSize)
