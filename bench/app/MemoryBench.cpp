@@ -117,6 +117,7 @@ int main(int argc, char** argv)
                     t.heapPeakStep = step;
                 }
                 const double rss = statusMB("VmRSS");
+                std::fprintf(stdout, "STEP %s rss %.1f hwm %.1f\n", step.c_str(), rss, statusMB("VmHWM"));
                 if (rss > t.rssPeak) {
                     t.rssPeak = rss;
                     t.rssPeakStep = step;
@@ -134,6 +135,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "memory bench: tour %d failed: %s\n", i + 1, e.what());
             status = 1;
         }
+        std::fprintf(stdout, "AFTER hwm %.1f\n", statusMB("VmHWM"));
         t.after = Live::now();
         t.rss = statusMB("VmRSS");
         t.heap = heapMB();

@@ -8,14 +8,22 @@
 
 namespace kwibo::platform {
 
-RenderContext::RenderContext(SDL_Renderer* renderer) : renderer_(renderer) {}
+RenderContext::RenderContext(SDL_Renderer* renderer) : renderer_(renderer)
+{
+    SDL_RendererInfo info{};
+    if (renderer_ != nullptr && SDL_GetRendererInfo(renderer_, &info) == 0) {
+        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
+    canLoseDevice_ = !software_;
+}
 
 RenderContext::~RenderContext()
 {
-    // The renderer frees its textures itself.
+    // The renderer frees its textures itself; a texture that outlives it
+    // takes its pixels back first when the renderer held the only copy.
     const std::vector<TextureSource*> sources(uploaded_.begin(), uploaded_.end());
     for (auto* s : sources) {
-        s->dropHandle(false);
+        s->releaseHandle(false);
     }
     if (renderer_ != nullptr) {
         SDL_DestroyRenderer(renderer_);
@@ -26,7 +34,7 @@ void RenderContext::deviceReset()
 {
     const std::vector<TextureSource*> sources(uploaded_.begin(), uploaded_.end());
     for (auto* s : sources) {
-        s->dropHandle(true);
+        s->releaseHandle(true);
     }
     restored_.dispatch();
 }

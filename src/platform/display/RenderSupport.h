@@ -18,7 +18,10 @@ class Texture;
 // The painter one frame is drawn with. It keeps the current transform (local
 // points to target pixels) and alpha while the display list is walked, and
 // gathers quads into batches: consecutive quads of one texture become one
-// SDL_RenderGeometry call.
+// SDL_RenderGeometry call. On the software renderer an upright quad (no
+// rotation, skew or mirroring) goes as a direct copy or fill instead: that
+// renderer turns such geometry into the same copy anyway, after looking for
+// it triangle by triangle.
 //
 // Custom display objects draw through drawQuad in their render(): any number
 // of quads, each with its own transform, colour and alpha (a particle
@@ -64,6 +67,10 @@ public:
     // Sends the pending batch to the renderer.
     void flush();
 
+    // Upright quads as direct copies (default: on the software renderer).
+    bool directCopies() const { return directCopies_; }
+    void setDirectCopies(bool on);
+
     std::uint64_t drawCalls() const { return drawCalls_; }
     std::uint64_t quads() const { return quads_; }
 
@@ -72,6 +79,10 @@ public:
     void setRecorder(QuadRecorder recorder) { recorder_ = std::move(recorder); }
 
 private:
+    // An upright quad straight to the renderer; false when `m` is not upright.
+    bool copyDirect(SDL_Texture* handle, const Matrix& m, const Rectangle& dest, float u0, float v0, float u1,
+                    float v1, SDL_Color color);
+
     struct State {
         Matrix matrix;
         float alpha;
@@ -86,6 +97,7 @@ private:
     SDL_Texture* batchTexture_ = nullptr;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    bool directCopies_ = false;
     std::uint64_t drawCalls_ = 0;
     std::uint64_t quads_ = 0;
     QuadRecorder recorder_;
