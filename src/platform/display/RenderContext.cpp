@@ -39,6 +39,24 @@ void RenderContext::deviceReset()
     restored_.dispatch();
 }
 
+std::size_t RenderContext::uploadedBytes() const
+{
+    std::size_t total = 0;
+    for (const auto* s : uploaded_) {
+        total += static_cast<std::size_t>(s->width()) * static_cast<std::size_t>(s->height()) * 4;
+    }
+    return total;
+}
+
+std::size_t RenderContext::heldBesideBytes() const
+{
+    std::size_t total = 0;
+    for (const auto* s : uploaded_) {
+        total += s->heldBytes();
+    }
+    return total;
+}
+
 void RenderContext::track(TextureSource* source)
 {
     uploaded_.insert(source);

@@ -39,6 +39,10 @@ public:
     // Counters for tests and benchmarks.
     std::uint64_t uploads() const { return uploads_; }
     std::size_t liveUploads() const { return uploaded_.size(); }
+    // Bytes of pixels of the textures uploaded now: the renderer's copies,
+    // and what their sources still hold beside them.
+    std::size_t uploadedBytes() const;
+    std::size_t heldBesideBytes() const;
 
 private:
     friend class TextureSource;

@@ -19,9 +19,9 @@ Texture::~Texture() = default;
 
 std::shared_ptr<Texture> Texture::fromBitmap(const Bitmap& bitmap, float scale)
 {
-    Bitmap copy =
-        bitmap.isEmpty() ? Bitmap{}
-                         : Bitmap::fromPixels(bitmap.width(), bitmap.height(), bitmap.pixels(), bitmap.transparent());
+    Bitmap copy = bitmap.isEmpty()
+                      ? Bitmap{}
+                      : Bitmap::fromPixels(bitmap.width(), bitmap.height(), bitmap.pixels(), bitmap.transparent());
     return fromBitmap(std::move(copy), scale);
 }
 

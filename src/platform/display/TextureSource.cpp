@@ -152,9 +152,9 @@ SDL_Texture* TextureSource::handle(RenderContext& context)
         px = &made;
     }
     const bool keepsOwn = !context.canLoseDevice();
-    SDL_Texture* t = SDL_CreateTexture(context.renderer(), SDL_PIXELFORMAT_ARGB8888,
-                                       keepsOwn ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width_,
-                                       height_);
+    SDL_Texture* t =
+        SDL_CreateTexture(context.renderer(), SDL_PIXELFORMAT_ARGB8888,
+                          keepsOwn ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width_, height_);
     if (t == nullptr) {
         DebugConsole::line(std::string("Texture: upload refused: ") + SDL_GetError());
         if (pixels_.empty()) {
@@ -252,6 +252,7 @@ void TextureSource::dropHandle(bool destroy)
     handle_ = nullptr;
     context_ = nullptr;
     readable_ = false;
+    modulationKnown_ = false;
 }
 
 } // namespace kwibo::platform

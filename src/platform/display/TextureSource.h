@@ -55,6 +55,17 @@ public:
     // Frees pixels and the renderer's copy; later draws draw nothing.
     void dispose();
 
+    // The colour and alpha modulation (0xRRGGBBAA) last set on the
+    // renderer's copy, so that an unchanged one is not set again; whoever
+    // sets it otherwise (geometry, a native bitmap) forgets it.
+    bool hasModulation(std::uint32_t rgba) const { return modulationKnown_ && modulation_ == rgba; }
+    void noteModulation(std::uint32_t rgba)
+    {
+        modulation_ = rgba;
+        modulationKnown_ = true;
+    }
+    void forgetModulation() { modulationKnown_ = false; }
+
 private:
     friend class RenderContext;
     // Drops the renderer's copy (destroying it when `destroy`); the next use uploads again.
@@ -83,6 +94,8 @@ private:
     // The renderer's copy can be read back (a streaming texture of a
     // renderer that cannot lose it).
     bool readable_ = false;
+    bool modulationKnown_ = false;
+    std::uint32_t modulation_ = 0;
     [[no_unique_address]] InstanceCounter<TextureSource> counted_;
 };
 
