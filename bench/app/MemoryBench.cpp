@@ -1,5 +1,6 @@
 // Memory of the real app along the tour: the peak resident size over one
-// whole tour (goal under 80 MB), and whether it keeps growing when the tour
+// whole tour (goal under 60 MB), the texture pixels the renderer holds and
+// what is held beside them (goal nothing: each texture once), and whether it keeps growing when the tour
 // is repeated (goal flat): resident size and heap in use after each tour,
 // with the live textures, display objects, listeners and screens at the
 // tour's last step (the app still up) and once it is torn down.
@@ -7,9 +8,11 @@
 //   kwibo_memory_bench [TOURS [WIDTHxHEIGHT]]   (default 1 tour, 640x1136)
 #include "TourSteps.h"
 
+#include "harness/HeadlessHarness.h"
 #include "platform/controls/Screen.h"
 #include "platform/debug/InstanceCounter.h"
 #include "platform/display/DisplayObject.h"
+#include "platform/display/RenderContext.h"
 #include "platform/display/TextureSource.h"
 #include "platform/signals/Connection.h"
 #include "tour/AppTour.h"
@@ -27,7 +30,7 @@ namespace {
 
 using namespace kwibo;
 
-constexpr double kPeakGoalMB = 80.0;
+constexpr double kPeakGoalMB = 60.0;
 
 // A "Vm...:  1234 kB" line of /proc/self/status, in MB.
 double statusMB(const std::string& field)
@@ -83,6 +86,10 @@ struct Tour {
     std::string rssPeakStep;
     double rss;
     double heap;
+    // Texture pixels: the most the renderer held at a step, and the most
+    // held beside its copies.
+    double uploadedPeak;
+    double besidePeak;
     Live atEnd;
     Live after;
 };
@@ -110,7 +117,13 @@ int main(int argc, char** argv)
     for (int i = 0; i < tours && status == 0; ++i) {
         Tour t{};
         try {
-            tour::AppTour walk(width, height, [&t](const std::string& step) {
+            tour::AppTour* current = nullptr;
+            tour::AppTour walk(width, height, [&t, &current](const std::string& step) {
+                if (current != nullptr) {
+                    const auto& context = current->harness().framework().renderContext();
+                    t.uploadedPeak = std::max(t.uploadedPeak, static_cast<double>(context.uploadedBytes()) / 1048576.0);
+                    t.besidePeak = std::max(t.besidePeak, static_cast<double>(context.heldBesideBytes()) / 1048576.0);
+                }
                 const double heap = heapMB();
                 if (heap > t.heapPeak) {
                     t.heapPeak = heap;
@@ -129,6 +142,7 @@ int main(int argc, char** argv)
                     t.heapAtEnd = heapMB();
                 }
             });
+            current = &walk;
             walk.run();
         } catch (const std::exception& e) {
             std::fprintf(stderr, "memory bench: tour %d failed: %s\n", i + 1, e.what());
@@ -152,6 +166,10 @@ int main(int argc, char** argv)
     }
     std::printf("memory, %dx%d: peak resident %.1f MB over the first tour (goal under %.0f MB)\n", width, height,
                 peakFirst, kPeakGoalMB);
+    std::printf("  texture pixels at a step: the renderer's copies up to %.1f MB, held beside them up to %.1f MB "
+                "(goal 0: each texture once)%s\n",
+                done.front().uploadedPeak, done.front().besidePeak, done.front().besidePeak == 0.0 ? "" : " MISSED");
+    std::printf("  peak goal %s\n", peakFirst < kPeakGoalMB ? "met" : "missed");
     std::printf("  at the end of tour 1: resident %.1f MB = %.1f MB private (heap in use %.1f MB) + %.1f MB of "
                 "files (the libraries)\n",
                 done.front().rssAtEnd, done.front().anonAtEnd, done.front().heapAtEnd, done.front().fileAtEnd);

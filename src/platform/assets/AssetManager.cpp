@@ -2,6 +2,7 @@
 
 #include "platform/debug/DebugConsole.h"
 #include "platform/display/Bitmap.h"
+#include "platform/display/TextureSource.h"
 #include "platform/files/Directories.h"
 #include "platform/files/FileSystem.h"
 #include "platform/media/BitmapDecoder.h"
@@ -36,6 +37,23 @@ template <typename Map> auto findIn(const Map& map, const std::string& name) -> 
 {
     const auto it = map.find(name);
     return it == map.end() ? nullptr : it->second;
+}
+
+// A renderer that loses its device gets the pixels again from the file
+// they came from, so none are kept beside the renderer's copy.
+void restoreFromFile(const Texture& texture, const std::filesystem::path& path)
+{
+    texture.source()->setRestorer([path]() -> std::vector<std::uint32_t> {
+        auto bytes = FileSystem::readBytes(path);
+        std::string error;
+        if (!bytes) {
+            error = bytes.error();
+        } else if (Bitmap bitmap = BitmapDecoder::decodeNow(bytes.value(), error); !bitmap.isEmpty()) {
+            return bitmap.pixels();
+        }
+        DebugConsole::line("AssetManager: cannot restore " + path.string() + ": " + error);
+        return {};
+    });
 }
 
 } // namespace
@@ -203,7 +221,8 @@ void AssetManager::loadTexture(const Item& item)
         fail("texture " + item.path.string() + ": " + error);
         return;
     }
-    auto texture = Texture::fromBitmap(bitmap, scale_);
+    auto texture = Texture::fromBitmap(std::move(bitmap), scale_);
+    restoreFromFile(*texture, item.path);
     if (textures_.count(item.name) != 0) {
         fail("texture \"" + item.name + "\" loaded again from " + item.path.string() + "; the later one counts");
     }
@@ -237,7 +256,8 @@ void AssetManager::loadAtlas(const Item& item)
         fail("atlas image " + image + ": " + error);
         return;
     }
-    auto texture = Texture::fromBitmap(bitmap, scale_);
+    auto texture = Texture::fromBitmap(std::move(bitmap), scale_);
+    restoreFromFile(*texture, item.path.parent_path() / image);
     auto atlas = TextureAtlas::parse(texture, text.value(), error);
     if (!atlas) {
         texture->dispose();

@@ -134,4 +134,13 @@ void Bitmap::dispose()
     height_ = 0;
 }
 
+std::vector<std::uint32_t> Bitmap::releasePixels()
+{
+    std::vector<std::uint32_t> out = std::move(pixels_);
+    pixels_.clear();
+    width_ = 0;
+    height_ = 0;
+    return out;
+}
+
 } // namespace kwibo::platform

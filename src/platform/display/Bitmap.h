@@ -40,6 +40,8 @@ public:
 
     // Frees the pixels; the bitmap is then empty.
     void dispose();
+    // Hands the pixels over without a copy; the bitmap is then empty.
+    std::vector<std::uint32_t> releasePixels();
 
     const std::uint32_t* data() const { return pixels_.data(); }
     std::uint32_t* data() { return pixels_.data(); }

@@ -42,8 +42,8 @@ struct DisplayFrameworkOptions {
 // after construction hear it); the app then calls start(). stop() pauses the
 // attached frame loop's clocks and drawing; input keeps flowing, so the
 // activation that restarts it arrives. When the renderer loses its device,
-// textures are uploaded again from their kept pixels; "context created" does
-// not fire again.
+// textures are uploaded again from their asset files or packed copies
+// (TextureSource); "context created" does not fire again.
 //
 // Frames: the render step sends "enterFrame" and draws only when the stage
 // or the native layer changed; with nothing to do the loop sleeps

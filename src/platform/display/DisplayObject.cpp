@@ -2,6 +2,7 @@
 
 #include "platform/debug/DebugConsole.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/EventType.h"
 #include "platform/display/FragmentFilter.h"
 #include "platform/display/RenderSupport.h"
 #include "platform/display/Stage.h"
@@ -27,7 +28,40 @@ bool refuseNonFinite(float v, const char* what)
 
 DisplayObject::DisplayObject() = default;
 
-DisplayObject::~DisplayObject() = default;
+DisplayObject::~DisplayObject()
+{
+    // A stage is its own stage_ and is already gone at this point.
+    if (stage_ != this) {
+        setStage(nullptr);
+    }
+}
+
+void DisplayObject::setStage(Stage* stage)
+{
+    if (stage == stage_) {
+        return;
+    }
+    if (mayListenForFrames_) {
+        if (stage_ != nullptr) {
+            --stage_->frameListenerCandidates_;
+        }
+        if (stage != nullptr) {
+            ++stage->frameListenerCandidates_;
+        }
+    }
+    stage_ = stage;
+}
+
+void DisplayObject::listenerAdded(const std::string& type)
+{
+    if (mayListenForFrames_ || type != EventType::EnterFrame) {
+        return;
+    }
+    mayListenForFrames_ = true;
+    if (stage_ != nullptr) {
+        ++stage_->frameListenerCandidates_;
+    }
+}
 
 void DisplayObject::setX(float v)
 {

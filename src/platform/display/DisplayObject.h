@@ -118,6 +118,7 @@ protected:
     // The object's own content rectangle in its own space (leaf kinds).
     virtual Rectangle localBounds() const { return {}; }
     EventDispatcher* bubbleParent() const override;
+    void listenerAdded(const std::string& type) override;
     // The transform (or visibility, alpha) changed: ancestors' filters and
     // the stage must redraw, this object's own filter cache stays.
     void transformChanged();
@@ -129,6 +130,9 @@ private:
     friend class FragmentFilter;
 
     void renderWithFilter(RenderSupport& support);
+    // Moves the object onto `stage` (or off any), keeping the stage's count
+    // of objects that may listen for frames.
+    void setStage(Stage* stage);
 
     float x_ = 0.0f;
     float y_ = 0.0f;
@@ -141,6 +145,9 @@ private:
     bool visible_ = true;
     bool touchable_ = true;
     bool disposed_ = false;
+    // Set by the first "enterFrame" listener; cleared by the stage once it
+    // finds none left.
+    bool mayListenForFrames_ = false;
     mutable bool matrixDirty_ = false;
     mutable Matrix matrix_;
     std::string name_;

@@ -83,7 +83,7 @@ bool DisplayObjectContainer::insertChild(std::unique_ptr<DisplayObject> child, i
     Tracked subtree;
     collect(raw, subtree, true);
     for (auto& [object, token] : subtree) {
-        object->stage_ = stage;
+        object->setStage(stage);
     }
     for (auto& [object, token] : subtree) {
         if (token.expired() || object->stage_ != stage) {
@@ -130,7 +130,7 @@ std::unique_ptr<DisplayObject> DisplayObjectContainer::detach(DisplayObject* chi
     Tracked subtree;
     collect(child, subtree, true);
     for (auto& [object, token] : subtree) {
-        object->stage_ = nullptr;
+        object->setStage(nullptr);
     }
     child->parent_ = nullptr;
     return owned;

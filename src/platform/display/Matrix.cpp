@@ -55,12 +55,6 @@ Matrix Matrix::forObject(float x, float y, float scaleX, float scaleY, float rot
     return m;
 }
 
-Matrix Matrix::then(const Matrix& n) const
-{
-    return {a * n.a + b * n.c, a * n.b + b * n.d,          c * n.a + d * n.c,
-            c * n.b + d * n.d, tx * n.a + ty * n.c + n.tx, tx * n.b + ty * n.d + n.ty};
-}
-
 std::optional<Matrix> Matrix::inverse() const
 {
     const double det = static_cast<double>(a) * d - static_cast<double>(b) * c;

@@ -24,8 +24,12 @@ struct Matrix {
     static Matrix translation(float x, float y) { return {1, 0, 0, 1, x, y}; }
     static Matrix scaling(float sx, float sy) { return {sx, 0, 0, sy, 0, 0}; }
 
-    // This transform followed by `next`.
-    Matrix then(const Matrix& next) const;
+    // This transform followed by `next` (inline: once per object drawn).
+    Matrix then(const Matrix& n) const
+    {
+        return {a * n.a + b * n.c, a * n.b + b * n.d,          c * n.a + d * n.c,
+                c * n.b + d * n.d, tx * n.a + ty * n.c + n.tx, tx * n.b + ty * n.d + n.ty};
+    }
     // nullopt when the transform squashes the plane (a scale of 0).
     std::optional<Matrix> inverse() const;
 

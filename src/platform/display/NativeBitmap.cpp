@@ -43,6 +43,7 @@ void NativeBitmap::draw(RenderContext& context)
     }
     SDL_SetTextureScaleMode(t, smoothing_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     SDL_SetTextureAlphaMod(t, static_cast<Uint8>(std::lround(alpha() * 255.0f)));
+    source_->forgetModulation();
     const SDL_FRect dst{x(), y(), width(), height()};
     SDL_RenderCopyF(context.renderer(), t, nullptr, &dst);
 }

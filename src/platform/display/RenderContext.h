@@ -12,8 +12,8 @@ namespace kwibo::platform {
 class TextureSource;
 
 // One SDL renderer and the textures uploaded to it. When the renderer loses
-// its device (or its render targets) every texture is uploaded again from
-// its kept pixels on its next use.
+// its device every texture is uploaded again on its next use, from what its
+// source kept for that (see TextureSource).
 class RenderContext {
 public:
     // Takes ownership of `renderer` (destroyed with the context).
@@ -23,6 +23,14 @@ public:
     ~RenderContext();
 
     SDL_Renderer* renderer() const { return renderer_; }
+    // The software renderer keeps its textures in plain memory, where a
+    // device reset cannot reach them.
+    bool isSoftware() const { return software_; }
+    // Whether an uploaded texture's pixels can be lost with the device: then
+    // its source keeps a way to make them again. Off for the software
+    // renderer; tests turn it on to play a GPU renderer.
+    bool canLoseDevice() const { return canLoseDevice_; }
+    void setCanLoseDevice(bool value) { canLoseDevice_ = value; }
 
     // The device was reset: drop every uploaded copy. Fires restored() once done.
     void deviceReset();
@@ -31,6 +39,10 @@ public:
     // Counters for tests and benchmarks.
     std::uint64_t uploads() const { return uploads_; }
     std::size_t liveUploads() const { return uploaded_.size(); }
+    // Bytes of pixels of the textures uploaded now: the renderer's copies,
+    // and what their sources still hold beside them.
+    std::size_t uploadedBytes() const;
+    std::size_t heldBesideBytes() const;
 
 private:
     friend class TextureSource;
@@ -38,6 +50,8 @@ private:
     void untrack(TextureSource* source);
 
     SDL_Renderer* renderer_;
+    bool software_ = false;
+    bool canLoseDevice_ = true;
     std::unordered_set<TextureSource*> uploaded_;
     std::uint64_t uploads_ = 0;
     Signal<> restored_;

@@ -14,11 +14,15 @@ namespace kwibo::platform {
 
 class RenderContext;
 class Texture;
+class TextureSource;
 
 // The painter one frame is drawn with. It keeps the current transform (local
 // points to target pixels) and alpha while the display list is walked, and
 // gathers quads into batches: consecutive quads of one texture become one
-// SDL_RenderGeometry call.
+// SDL_RenderGeometry call. On the software renderer an upright quad (no
+// rotation, skew or mirroring) goes as a direct copy or fill instead: that
+// renderer turns such geometry into the same copy anyway, after looking for
+// it triangle by triangle.
 //
 // Custom display objects draw through drawQuad in their render(): any number
 // of quads, each with its own transform, colour and alpha (a particle
@@ -35,11 +39,25 @@ public:
     float pixelsPerPoint() const { return pixelsPerPoint_; }
 
     // The current local-to-pixels transform and the accumulated alpha.
-    const Matrix& matrix() const { return state_.back().matrix; }
-    float alpha() const { return state_.back().alpha; }
-    // Enters a child space: `local` is the child's transform in the current space.
-    void push(const Matrix& local, float alpha);
-    void pop();
+    const Matrix& matrix() const { return state_[depth_].matrix; }
+    float alpha() const { return state_[depth_].alpha; }
+    // Enters a child space: `local` is the child's transform in the current
+    // space. Inline, as it runs once per object drawn.
+    void push(const Matrix& local, float alpha)
+    {
+        if (depth_ + 1 == state_.size()) {
+            state_.resize(state_.size() * 2);
+        }
+        const State& top = state_[depth_];
+        state_[depth_ + 1] = State{local.then(top.matrix), top.alpha * alpha};
+        ++depth_;
+    }
+    void pop()
+    {
+        if (depth_ > 0) {
+            --depth_;
+        }
+    }
 
     // Limits drawing to `local` (current local points; its axis-aligned
     // pixel bounds, cut to the clip already in force). Returns false when
@@ -64,6 +82,10 @@ public:
     // Sends the pending batch to the renderer.
     void flush();
 
+    // Upright quads as direct copies (default: on the software renderer).
+    bool directCopies() const { return directCopies_; }
+    void setDirectCopies(bool on);
+
     std::uint64_t drawCalls() const { return drawCalls_; }
     std::uint64_t quads() const { return quads_; }
 
@@ -72,6 +94,11 @@ public:
     void setRecorder(QuadRecorder recorder) { recorder_ = std::move(recorder); }
 
 private:
+    // An upright quad straight to the renderer; false when `m` is not upright.
+    // `source` (null for a fill) is uploaded as `handle`.
+    bool copyDirect(TextureSource* source, SDL_Texture* handle, const Matrix& m, const Rectangle& dest, float u0,
+                    float v0, float u1, float v1, SDL_Color color);
+
     struct State {
         Matrix matrix;
         float alpha;
@@ -79,13 +106,17 @@ private:
 
     RenderContext& context_;
     float pixelsPerPoint_;
+    // The spaces entered, the current one at depth_ (the vector only grows).
     std::vector<State> state_;
+    std::size_t depth_ = 0;
     // Pixel clips in force, innermost last; the target's own clip first.
     std::vector<SDL_Rect> clips_;
     bool baseClipped_ = false;
     SDL_Texture* batchTexture_ = nullptr;
+    TextureSource* batchSource_ = nullptr;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    bool directCopies_ = false;
     std::uint64_t drawCalls_ = 0;
     std::uint64_t quads_ = 0;
     QuadRecorder recorder_;

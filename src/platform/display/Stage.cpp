@@ -166,41 +166,44 @@ bool Stage::dispatchTextInput(TextInputEvent& event)
     return true;
 }
 
-namespace {
-
-void collectFrameListeners(DisplayObject* o, std::vector<std::pair<DisplayObject*, std::weak_ptr<void>>>& out)
+bool Stage::findFrameListeners(DisplayObject* o, FrameListeners* out)
 {
-    if (o->hasEventListener(EventType::EnterFrame)) {
-        out.emplace_back(o, o->lifetimeToken());
-    }
-    if (auto* c = dynamic_cast<DisplayObjectContainer*>(o)) {
-        for (int i = 0; i < c->numChildren(); ++i) {
-            collectFrameListeners(c->childAt(i), out);
+    bool found = false;
+    if (o->mayListenForFrames_) {
+        if (o->hasEventListener(EventType::EnterFrame)) {
+            found = true;
+            if (out == nullptr) {
+                return true;
+            }
+            out->emplace_back(o, o->lifetimeToken());
+        } else {
+            o->mayListenForFrames_ = false;
+            --frameListenerCandidates_;
         }
     }
-}
-
-bool anyFrameListener(const DisplayObject* o)
-{
-    if (o->hasEventListener(EventType::EnterFrame)) {
-        return true;
-    }
-    if (auto* c = dynamic_cast<const DisplayObjectContainer*>(o)) {
-        for (int i = 0; i < c->numChildren(); ++i) {
-            if (anyFrameListener(c->childAt(i))) {
-                return true;
+    if (auto* c = dynamic_cast<DisplayObjectContainer*>(o)) {
+        for (const auto& child : c->children_) {
+            if (frameListenerCandidates_ == 0) {
+                break;
+            }
+            if (findFrameListeners(child.get(), out)) {
+                found = true;
+                if (out == nullptr) {
+                    return true;
+                }
             }
         }
     }
-    return false;
+    return found;
 }
-
-} // namespace
 
 std::size_t Stage::broadcastEnterFrame(double passedTime)
 {
-    std::vector<std::pair<DisplayObject*, std::weak_ptr<void>>> listeners;
-    collectFrameListeners(this, listeners);
+    if (frameListenerCandidates_ == 0) {
+        return 0;
+    }
+    FrameListeners listeners;
+    findFrameListeners(this, &listeners);
     if (listeners.empty()) {
         return 0;
     }
@@ -218,9 +221,9 @@ std::size_t Stage::broadcastEnterFrame(double passedTime)
     return delivered;
 }
 
-bool Stage::hasEnterFrameListeners() const
+bool Stage::hasEnterFrameListeners()
 {
-    return anyFrameListener(this);
+    return frameListenerCandidates_ != 0 && findFrameListeners(this, nullptr);
 }
 
 void Stage::renderFrame(RenderSupport& support)

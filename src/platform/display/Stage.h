@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kwibo::platform {
 
@@ -79,7 +81,10 @@ public:
     // "enterFrame" to every object on the stage that listens, stage first,
     // then in display order. Returns how many got it.
     std::size_t broadcastEnterFrame(double passedTime);
-    bool hasEnterFrameListeners() const;
+    bool hasEnterFrameListeners();
+    // Objects on the stage that may listen for frames (an upper bound: a
+    // listener removed is noticed at the next walk). No walk while it is 0.
+    std::size_t frameListenerCandidates() const { return frameListenerCandidates_; }
 
     // Clears the viewport with the stage colour and draws the display list.
     void renderFrame(RenderSupport& support);
@@ -88,6 +93,14 @@ public:
     DisplayObject* hitTest(Point global) override;
 
 private:
+    friend class DisplayObject;
+    using FrameListeners = std::vector<std::pair<DisplayObject*, std::weak_ptr<void>>>;
+    // The listeners below `o` in display order (into `out` when given; the
+    // first one found ends the walk otherwise). Drops objects that no
+    // longer listen from the candidates.
+    bool findFrameListeners(DisplayObject* o, FrameListeners* out);
+
+    std::size_t frameListenerCandidates_ = 0;
     float stageWidth_;
     float stageHeight_;
     std::uint32_t color_;

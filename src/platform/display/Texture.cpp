@@ -4,6 +4,7 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/TextureSource.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -18,6 +19,14 @@ Texture::~Texture() = default;
 
 std::shared_ptr<Texture> Texture::fromBitmap(const Bitmap& bitmap, float scale)
 {
+    Bitmap copy = bitmap.isEmpty()
+                      ? Bitmap{}
+                      : Bitmap::fromPixels(bitmap.width(), bitmap.height(), bitmap.pixels(), bitmap.transparent());
+    return fromBitmap(std::move(copy), scale);
+}
+
+std::shared_ptr<Texture> Texture::fromBitmap(Bitmap&& bitmap, float scale)
+{
     if (!(scale > 0.0f) || !std::isfinite(scale)) {
         DebugConsole::line("Texture: refused scale " + std::to_string(scale));
         scale = 1.0f;
@@ -25,8 +34,10 @@ std::shared_ptr<Texture> Texture::fromBitmap(const Bitmap& bitmap, float scale)
     if (bitmap.isEmpty()) {
         DebugConsole::line("Texture: made from an empty bitmap");
     }
-    auto source =
-        std::make_shared<TextureSource>(bitmap.pixels(), bitmap.width(), bitmap.height(), bitmap.transparent());
+    const int w = bitmap.width();
+    const int h = bitmap.height();
+    const bool transparent = bitmap.transparent();
+    auto source = std::make_shared<TextureSource>(bitmap.releasePixels(), w, h, transparent);
     const Rectangle region{0, 0, static_cast<float>(source->width()), static_cast<float>(source->height())};
     return std::shared_ptr<Texture>(new Texture(std::move(source), region, scale, false));
 }
@@ -80,23 +91,11 @@ std::optional<std::uint32_t> Texture::uniformColor() const
         return std::nullopt;
     }
     if (!uniform_) {
-        const auto& px = source_->pixels();
-        const int x0 = static_cast<int>(pixelRegion_.x);
-        const int y0 = static_cast<int>(pixelRegion_.y);
-        const int w = nativeWidth();
-        const int h = nativeHeight();
+        const auto px = source_->pixels(static_cast<int>(pixelRegion_.x), static_cast<int>(pixelRegion_.y),
+                                        nativeWidth(), nativeHeight());
         std::optional<std::uint32_t> result;
-        if (w > 0 && h > 0) {
-            const std::uint32_t first = px[static_cast<std::size_t>(y0) * source_->width() + x0];
-            result = first;
-            for (int y = y0; y < y0 + h && result; ++y) {
-                for (int x = x0; x < x0 + w; ++x) {
-                    if (px[static_cast<std::size_t>(y) * source_->width() + x] != first) {
-                        result.reset();
-                        break;
-                    }
-                }
-            }
+        if (!px.empty() && std::all_of(px.begin(), px.end(), [&px](std::uint32_t p) { return p == px.front(); })) {
+            result = px.front();
         }
         uniform_ = result;
     }

@@ -23,6 +23,8 @@ public:
     // An empty bitmap or a scale that is not positive gives an empty texture
     // (and a debug line).
     static std::shared_ptr<Texture> fromBitmap(const Bitmap& bitmap, float scale = 1.0f);
+    // Takes the bitmap's pixels over without a copy (the bitmap is left empty).
+    static std::shared_ptr<Texture> fromBitmap(Bitmap&& bitmap, float scale = 1.0f);
     // A region of `parent` in the parent's points; the part outside the parent
     // is cut off (with a debug line).
     static std::shared_ptr<Texture> fromTexture(const std::shared_ptr<Texture>& parent, const Rectangle& region);

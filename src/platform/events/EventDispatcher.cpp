@@ -9,12 +9,16 @@ namespace kwibo::platform {
 
 Connection EventDispatcher::addEventListener(const std::string& type, Listener listener)
 {
-    return signalFor(type).add(guarded(std::move(listener)));
+    Connection c = signalFor(type).add(guarded(std::move(listener)));
+    listenerAdded(type);
+    return c;
 }
 
 Connection EventDispatcher::addEventListener(const std::string& type, const Trackable& owner, Listener listener)
 {
-    return signalFor(type).add(owner, guarded(std::move(listener)));
+    Connection c = signalFor(type).add(owner, guarded(std::move(listener)));
+    listenerAdded(type);
+    return c;
 }
 
 void EventDispatcher::removeEventListeners(const std::string& type)

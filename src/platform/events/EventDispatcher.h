@@ -38,14 +38,16 @@ public:
     requires std::derived_from<T, Trackable> && std::derived_from<E, Event>
         Connection addEventListener(const std::string& type, T* object, void (T::*method)(E&))
     {
-        return signalFor(type).addKeyed(ListenerKey::of(static_cast<const void*>(object), method), object,
-                                        guarded([object, method, type](Event& e) {
-                                            if (auto* typed = dynamic_cast<E*>(&e)) {
-                                                (object->*method)(*typed);
-                                            } else {
-                                                reportMismatch(type);
-                                            }
-                                        }));
+        Connection c = signalFor(type).addKeyed(ListenerKey::of(static_cast<const void*>(object), method), object,
+                                                guarded([object, method, type](Event& e) {
+                                                    if (auto* typed = dynamic_cast<E*>(&e)) {
+                                                        (object->*method)(*typed);
+                                                    } else {
+                                                        reportMismatch(type);
+                                                    }
+                                                }));
+        listenerAdded(type);
+        return c;
     }
 
     template <typename T, typename E>
@@ -68,6 +70,8 @@ public:
 protected:
     // The next dispatcher up for bubbling events (a display object's parent).
     virtual EventDispatcher* bubbleParent() const { return nullptr; }
+    // After every add, so a subclass can note who may listen to what.
+    virtual void listenerAdded(const std::string& /*type*/) {}
 
 private:
     // Listeners after a stopImmediatePropagation are skipped.

@@ -2,6 +2,8 @@
 
 #include "platform/debug/DebugCapture.h"
 #include "platform/display/Bitmap.h"
+#include "platform/display/RenderContext.h"
+#include "platform/display/TextureSource.h"
 #include "platform/files/Directories.h"
 #include "platform/files/FileSystem.h"
 #include "platform/media/Sound.h"
@@ -355,6 +357,53 @@ TEST_F(AssetManagerTest, SeveralManagersAtOnce)
     EXPECT_EQ(screen.numTextures(), 1u);
     screen.purge();
     EXPECT_FALSE(shared.getTexture("needle")->disposed());
+}
+
+// A renderer that loses its device (played here by a software renderer
+// told so): the kit's textures hold no copy of their own beside the
+// renderer's and come back from their files, atlases too.
+TEST_F(AssetManagerTest, TexturesComeBackFromTheirFilesAfterALostDevice)
+{
+    AssetManager manager(1.5f, clock_);
+    manager.enqueueFolder(AssetManager::scaledFolder("meter"));
+    ASSERT_EQ(loadAll(manager).back(), 1.0);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(target, nullptr);
+    {
+        RenderContext context(SDL_CreateSoftwareRenderer(target));
+        context.setCanLoseDevice(true);
+        const auto drawn = [&](const TexturePtr& texture) -> std::uint32_t {
+            SDL_SetRenderDrawColor(context.renderer(), 0, 0, 0, 255);
+            SDL_RenderClear(context.renderer());
+            SDL_Texture* handle = texture->source()->handle(context);
+            if (handle == nullptr) {
+                return 0;
+            }
+            SDL_RenderCopy(context.renderer(), handle, nullptr, nullptr);
+            SDL_RenderFlush(context.renderer());
+            return static_cast<const std::uint32_t*>(target->pixels)[0];
+        };
+        const auto dial = manager.getTexture("dial");
+        const auto star = manager.getTexture("star");
+        for (const auto& t : {dial, star}) {
+            EXPECT_NE(drawn(t), 0xFF000000u);
+            EXPECT_EQ(t->source()->heldBytes(), 0u) << "nothing kept beside the renderer's copy";
+        }
+        context.deviceReset();
+        EXPECT_EQ(drawn(dial), 0xFFFF0000u);
+        EXPECT_EQ(drawn(star), 0xFF0000FFu);
+        EXPECT_EQ(dial->source()->pixels(), std::vector<std::uint32_t>(30u * 15u, 0xFFFF0000u));
+
+        // The file gone by then: that texture draws nothing, with a line; no crash.
+        std::filesystem::remove(root_ / "assets/meter/1.5x/dial.png");
+        context.deviceReset();
+        DebugCapture capture;
+        EXPECT_EQ(drawn(dial), 0u);
+        EXPECT_TRUE(dial->disposed());
+        EXPECT_TRUE(capture.contains("dial.png"));
+        EXPECT_EQ(drawn(star), 0xFF0000FFu);
+    }
+    SDL_FreeSurface(target);
 }
 
 } // namespace
