@@ -53,7 +53,7 @@ std::int32_t toChildID(const nlohmann::json& value)
 
 } // namespace
 
-MainView::MainView()
+MainView::MainView(AvatarLoader* avatars) : _avatars(avatars)
 {
     platform::Runtime& runtime = platform::Runtime::current();
     _viewTree = std::make_unique<platform::StageViewTree>(runtime.stage());
@@ -114,12 +114,12 @@ void MainView::buildUI()
     }
     _theme = std::make_unique<KWTheme>(*stage(), *_assetManager);
 
-    auto navigator = std::make_unique<NavigatorView>(*_assetManager);
+    auto navigator = std::make_unique<NavigatorView>(*_assetManager, _avatars);
     AppScreens::registerAll(*navigator);
     _navigator = addChild(std::move(navigator));
     _connections.emplace_back(_navigator->signalIdle.add(*this, [this] { openWaitingLink(); }));
 
-    auto sideMenu = std::make_unique<SideMenuView>();
+    auto sideMenu = std::make_unique<SideMenuView>(_avatars);
     sideMenu->setX(static_cast<float>(Constants::stageWidth() - LayoutConstants::navBarSize()));
     _sideMenu = addChild(std::move(sideMenu));
 

@@ -18,6 +18,7 @@ class StageViewTree;
 namespace kwibo {
 
 class AppContext;
+class AvatarLoader;
 class KWTheme;
 class NavigatorView;
 class SideMenuView;
@@ -33,7 +34,9 @@ public:
     static constexpr double SLIDE_SECONDS = 0.3;
     static constexpr double RETURN_OVERLAY_DELAY_SECONDS = 2.0;
 
-    MainView();
+    // The navigation bar's and the side menu's avatars come through
+    // `avatars` (none: no avatars); it must outlive the view.
+    explicit MainView(AvatarLoader* avatars = nullptr);
     ~MainView() override;
 
     void dispose() override;
@@ -68,6 +71,7 @@ private:
     std::unique_ptr<AppContext> _context;
     std::unique_ptr<platform::AssetManager> _assetManager;
     std::unique_ptr<KWTheme> _theme;
+    AvatarLoader* _avatars = nullptr;
     NavigatorView* _navigator = nullptr;
     SideMenuView* _sideMenu = nullptr;
     bool _initialized = false;
