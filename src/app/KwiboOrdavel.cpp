@@ -120,7 +120,7 @@ void KwiboOrdavel::startFramework()
 {
     _runtime.framework().start();
     if (!_mainView) {
-        _mainView = _runtime.stage().emplaceChild<MainView>(_avatars.get());
+        _mainView = _runtime.stage().emplaceChild<MainView>(_runtime, _avatars.get());
     }
 }
 

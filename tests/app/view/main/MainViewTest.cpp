@@ -46,7 +46,7 @@ protected:
         o.contentScale = 1.0f;
         o.assetScale = 1.0f;
         harness_ = std::make_unique<platform::HeadlessHarness>(o);
-        main_ = harness_->stage().emplaceChild<MainView>();
+        main_ = harness_->stage().emplaceChild<MainView>(harness_->runtime());
         main_->context().addEventListener(EventConstants::CHANGE_SCREEN, [this](platform::Event& e) {
             if (auto* v = dynamic_cast<VanillaEvent*>(&e); v && v->screenVO()) {
                 requests_.push_back(v->screenVO());
@@ -248,7 +248,7 @@ TEST(MainViewAvatarsTest, TheBarAndTheSideMenuRowsShowAvatarsThroughTheGivenLoad
     // Nothing is downloaded: an address nobody answers.
     AvatarLoader loader(runtime.http(), runtime.bitmapDecoder(), runtime.pngEncoder(),
                         [] { return std::string("https://127.0.0.1:1/avatar/{0}/{1}"); });
-    MainView* main = harness.stage().emplaceChild<MainView>(&loader);
+    MainView* main = harness.stage().emplaceChild<MainView>(runtime, &loader);
     ASSERT_TRUE(harness.runUntil([main] { return main->initialized(); }));
     // The login screen's transition ends first.
     harness.advance(2.0);

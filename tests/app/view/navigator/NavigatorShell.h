@@ -36,7 +36,7 @@ public:
                                     .applicationDirectory = {},
                                     .runtime = std::move(runtime)}),
           _root(_screen.stage().emplaceChild<platform::DisplayObjectContainer>()),
-          _context(platform::Context::create<AppContext>(*_root, _screen.viewTree()))
+          _context(platform::Context::create<AppContext>(*_root, _screen.viewTree(), _screen.harness().runtime()))
     {
         auto navigator = std::make_unique<NavigatorView>(_screen.assets());
         AppScreens::registerAll(*navigator);
