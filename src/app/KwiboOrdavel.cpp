@@ -64,7 +64,6 @@ KwiboOrdavel::KwiboOrdavel(platform::Runtime& runtime) : _runtime(runtime)
     }
     _avatars = std::make_unique<AvatarLoader>(runtime.http(), runtime.bitmapDecoder(), runtime.pngEncoder(),
                                               std::move(avatarURL));
-    AvatarLoader::setCurrent(_avatars.get());
 
     // What shows through as the splash fades: the app's own background.
     runtime.stage().setColor(KWTheme::BACKGROUND_COLOR);
@@ -92,9 +91,6 @@ KwiboOrdavel::~KwiboOrdavel()
     if (_mainView) {
         _runtime.stage().disposeChild(_mainView);
         _mainView = nullptr;
-    }
-    if (AvatarLoader::current() == _avatars.get()) {
-        AvatarLoader::setCurrent(nullptr);
     }
 }
 
@@ -126,7 +122,7 @@ void KwiboOrdavel::startFramework()
 {
     _runtime.framework().start();
     if (!_mainView) {
-        _mainView = _runtime.stage().emplaceChild<MainView>();
+        _mainView = _runtime.stage().emplaceChild<MainView>(_runtime, _avatars.get());
     }
 }
 

@@ -17,10 +17,7 @@
 #include "platform/display/Bitmap.h"
 #include "platform/files/Directories.h"
 #include "platform/files/FileSystem.h"
-#include "platform/http/HttpClient.h"
-#include "platform/media/BitmapDecoder.h"
 #include "platform/media/PngEncodeJob.h"
-#include "platform/media/PngEncoder.h"
 
 #include <unistd.h>
 
@@ -90,7 +87,7 @@ void seedAvatars()
 // slide leaves it.
 bool drawScene(const std::filesystem::path& file, int width, int height, const std::string& market, bool firstRun)
 {
-    SideMenuShell shell(width, height, market);
+    SideMenuShell shell(width, height, market, true);
     if (!ScreenGallery::loadLocale("side menu gallery", market)) {
         return false;
     }
@@ -99,12 +96,6 @@ bool drawScene(const std::filesystem::path& file, int width, int height, const s
         Utils::saveEncryptedBoolean(StoreKeyConstants::FIRST_RUN_SIDE_MENU, true);
     }
     seedAvatars();
-
-    platform::HttpClient httpClient;
-    platform::BitmapDecoder decoder(shell.harness().frameClock());
-    platform::PngEncoder encoder(shell.harness().frameClock());
-    AvatarLoader loader(httpClient, decoder, encoder);
-    AvatarLoader::setCurrent(&loader);
 
     ChildList children;
     for (const Child& c : kChildren) {
@@ -124,9 +115,7 @@ bool drawScene(const std::filesystem::path& file, int width, int height, const s
     // Avatars decoded, the tip faded in.
     shell.settle(1.5);
 
-    const bool saved = ScreenGallery::save("side menu gallery", shell.harness(), file);
-    AvatarLoader::setCurrent(nullptr);
-    return saved;
+    return ScreenGallery::save("side menu gallery", shell.harness(), file);
 }
 
 using Size = ScreenGallery::Size;

@@ -16,18 +16,49 @@
 #include "app/model/service/WebService.h"
 #include "app/model/service/WebServiceParser.h"
 #include "app/model/versioncheck/VersionCheckModel.h"
+#include "platform/analytics/AnalyticsTracker.h"
+#include "platform/http/HttpClient.h"
+#include "platform/media/BitmapDecoder.h"
+#include "platform/media/PngEncoder.h"
+#include "platform/media/SoundPlayer.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/store/EncryptedStore.h"
+#include "platform/time/FrameClock.h"
+#include "platform/tween/TweenEngine.h"
+#include "platform/webview/WebViewHost.h"
 
+#include <memory>
 #include <utility>
 
 namespace kwibo {
 
-AppContext::AppContext(platform::EventDispatcher& contextView, platform::ViewTree& viewTree, ViewMapping mapViews,
-                       bool autoStartup)
-    : Context(contextView, viewTree, autoStartup), _mapViews(std::move(mapViews))
+namespace {
+
+// The runtime owns its services; the injector only lends them out.
+template <typename T> std::shared_ptr<T> borrowed(T& service)
+{
+    return std::shared_ptr<T>(std::shared_ptr<void>(), &service);
+}
+
+} // namespace
+
+AppContext::AppContext(platform::EventDispatcher& contextView, platform::ViewTree& viewTree, platform::Runtime& runtime,
+                       ViewMapping mapViews, bool autoStartup)
+    : Context(contextView, viewTree, autoStartup), _runtime(runtime), _mapViews(std::move(mapViews))
 {}
 
 void AppContext::startup()
 {
+    injector().mapValue(borrowed(_runtime.store()));
+    injector().mapValue(borrowed(_runtime.analytics()));
+    injector().mapValue(borrowed(_runtime.frameClock()));
+    injector().mapValue(borrowed(_runtime.tweens()));
+    injector().mapValue(borrowed(_runtime.http()));
+    injector().mapValue(borrowed(_runtime.bitmapDecoder()));
+    injector().mapValue(borrowed(_runtime.pngEncoder()));
+    injector().mapValue(borrowed(_runtime.sounds()));
+    injector().mapValue(borrowed(_runtime.webViews()));
+
     // Built on first use, so the order here has no visible effect; every
     // mapping exists before the first view or request arrives.
     injector().mapSingleton<AccountModel>();

@@ -14,10 +14,20 @@
 #include "app/view/locale/Globals.h"
 #include "loopback/FakeWebApi.h"
 #include "loopback/TempDirectory.h"
+#include "platform/analytics/AnalyticsTracker.h"
 #include "platform/debug/DebugCapture.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/files/Directories.h"
 #include "platform/files/FileSystem.h"
+#include "platform/http/HttpClient.h"
+#include "platform/media/BitmapDecoder.h"
+#include "platform/media/PngEncoder.h"
+#include "platform/media/SoundPlayer.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/store/EncryptedStore.h"
+#include "platform/time/FrameClock.h"
+#include "platform/tween/TweenEngine.h"
+#include "platform/webview/WebViewHost.h"
 #include "support/SilentListener.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +76,7 @@ protected:
         platform::DeviceInfo::setManufacturer("iOS Apple");
         platform::DeviceInfo::setAppVersion("2.3.4");
 
-        context_ = platform::Context::create<AppContext>(view_, tree_);
+        context_ = platform::Context::create<AppContext>(view_, tree_, runtime());
         ASSERT_TRUE(context_->isStarted());
         for (const char* type : kRecorded) {
             context_->addEventListener(type, [this](platform::Event& event) { record(event); });
@@ -201,6 +211,23 @@ protected:
     std::vector<BusRecord> bus_;
     bool print_ = false;
 };
+
+// Mediators and commands get the running app's own services, never copies:
+// a second clock or client would never be stepped or polled.
+TEST_F(AppCoreTest, TheInjectorLendsTheRuntimesOwnServices)
+{
+    auto& injector = context_->injector();
+    auto& rt = runtime();
+    EXPECT_EQ(injector.getInstance<platform::EncryptedStore>().get(), &rt.store());
+    EXPECT_EQ(injector.getInstance<platform::AnalyticsTracker>().get(), &rt.analytics());
+    EXPECT_EQ(injector.getInstance<platform::FrameClock>().get(), &rt.frameClock());
+    EXPECT_EQ(injector.getInstance<platform::TweenEngine>().get(), &rt.tweens());
+    EXPECT_EQ(injector.getInstance<platform::HttpClient>().get(), &rt.http());
+    EXPECT_EQ(injector.getInstance<platform::BitmapDecoder>().get(), &rt.bitmapDecoder());
+    EXPECT_EQ(injector.getInstance<platform::PngEncoder>().get(), &rt.pngEncoder());
+    EXPECT_EQ(injector.getInstance<platform::SoundPlayer>().get(), &rt.sounds());
+    EXPECT_EQ(injector.getInstance<platform::WebViewHost>().get(), &rt.webViews());
+}
 
 TEST_F(AppCoreTest, WholeRoadFromLoginToCoupon)
 {

@@ -72,7 +72,7 @@ protected:
         Globals::InitLocalizationData("KEY;TEXT\r\nWEBSERVICE_FAILED;No connection\r\n");
         platform::DeviceInfo::setManufacturer("Android Google");
         platform::DeviceInfo::setAppVersion("1.4.0");
-        context_ = platform::Context::create<AppContext>(tree_.stage, tree_);
+        context_ = platform::Context::create<AppContext>(tree_.stage, tree_, runtime());
         ASSERT_TRUE(context_->isStarted());
         accounts_ = context_->injector().getInstance<AccountModel>();
         children_ = context_->injector().getInstance<ChildrenModel>();

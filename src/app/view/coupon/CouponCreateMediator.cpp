@@ -17,7 +17,6 @@
 #include "platform/debug/DebugConsole.h"
 #include "platform/device/SystemBrowser.h"
 #include "platform/framework/Injector.h"
-#include "platform/runtime/Runtime.h"
 
 #include <utility>
 
@@ -36,6 +35,7 @@ void CouponCreateMediator::injectDependencies(platform::Injector& injector)
 {
     injector.inject(childrenModel);
     injector.inject(rewardModel);
+    injector.inject(analytics);
 }
 
 void CouponCreateMediator::onRegister()
@@ -120,8 +120,8 @@ void CouponCreateMediator::trackRewardSent()
     const auto& coupon = _coupon;
     const ScreenPresenter* presenter = view().presenter();
     const std::string label = coupon ? coupon->themeID.value_or("") + "_" + coupon->rewardText.value_or("") : "_";
-    platform::Runtime::current().analytics().trackEvent(presenter ? presenter->stackString() : GAConstants::PREFIX,
-                                                        GAConstants::EVT_REWARD_SENT, label);
+    analytics->trackEvent(presenter ? presenter->stackString() : GAConstants::PREFIX, GAConstants::EVT_REWARD_SENT,
+                          label);
 }
 
 void CouponCreateMediator::handleAlertHideComplete()

@@ -8,6 +8,10 @@
 #include <memory>
 #include <string>
 
+namespace kwibo::platform {
+class AnalyticsTracker;
+} // namespace kwibo::platform
+
 namespace kwibo {
 
 class ChildrenModel;
@@ -25,6 +29,7 @@ class CouponCreateMediator : public platform::MediatorFor<CouponCreateView> {
 public:
     std::shared_ptr<ChildrenModel> childrenModel;
     std::shared_ptr<RewardModel> rewardModel;
+    std::shared_ptr<platform::AnalyticsTracker> analytics;
 
 protected:
     void injectDependencies(platform::Injector& injector) override;

@@ -10,7 +10,6 @@
 #include "app/model/general/Market.h"
 #include "app/model/versioncheck/VersionCheckModel.h"
 #include "app/view/general/ScreenPresenter.h"
-#include "app/view/general/ViewRuntime.h"
 #include "app/view/locale/Globals.h"
 #include "app/view/locale/LocaleKeyConstants.h"
 #include "app/view/utils/Utils.h"
@@ -20,7 +19,6 @@
 #include "platform/files/Directories.h"
 #include "platform/files/FileSystem.h"
 #include "platform/framework/Injector.h"
-#include "platform/runtime/Runtime.h"
 #include "platform/time/FrameClock.h"
 
 #include <utility>
@@ -43,6 +41,8 @@ void LoginMediator::injectDependencies(platform::Injector& injector)
 {
     injector.inject(accountModel);
     injector.inject(versionCheckModel);
+    injector.inject(frameClock);
+    injector.inject(analytics);
 }
 
 void LoginMediator::onRegister()
@@ -63,7 +63,7 @@ void LoginMediator::onRegister()
     }
     // The file arrives as an event of its own, like every load: the screen
     // this one replaces slides out meanwhile.
-    ViewRuntime::frameClock().delayCall(*this, 0.0, [this] {
+    frameClock->delayCall(*this, 0.0, [this] {
         if (!isRemoved()) {
             handleLocaleLoaded();
         }
@@ -130,8 +130,7 @@ void LoginMediator::handleLoginSuccess(VanillaEvent&)
 
     if (platform::AnalyticsTracker::isSupported()) {
         const ScreenPresenter* presenter = view().presenter();
-        platform::Runtime::current().analytics().trackEvent(presenter ? presenter->stackString() : GAConstants::PREFIX,
-                                                            GAConstants::EVT_LOGIN);
+        analytics->trackEvent(presenter ? presenter->stackString() : GAConstants::PREFIX, GAConstants::EVT_LOGIN);
     }
 
     addContextListener(EventConstants::VERSION_CHECK_SUCCESS, this, &LoginMediator::handleVersionCheckSuccess);
@@ -178,7 +177,7 @@ void LoginMediator::handleShowComplete()
         return;
     }
     // The presenter frees its lock after this listener: ask on the next frame.
-    ViewRuntime::frameClock().delayCall(*this, 0.0, [this] {
+    frameClock->delayCall(*this, 0.0, [this] {
         if (!isRemoved()) {
             requestMeter();
         }

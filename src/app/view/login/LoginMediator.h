@@ -7,6 +7,11 @@
 #include <memory>
 #include <string>
 
+namespace kwibo::platform {
+class AnalyticsTracker;
+class FrameClock;
+} // namespace kwibo::platform
+
 namespace kwibo {
 
 class AccountModel;
@@ -22,6 +27,8 @@ class LoginMediator : public platform::MediatorFor<LoginView> {
 public:
     std::shared_ptr<AccountModel> accountModel;
     std::shared_ptr<VersionCheckModel> versionCheckModel;
+    std::shared_ptr<platform::FrameClock> frameClock;
+    std::shared_ptr<platform::AnalyticsTracker> analytics;
 
     // "locales/" + market + ".csv" in the application directory; a value
     // other than the three markets reads the us file, so the stored text

@@ -8,7 +8,6 @@
 #include "app/model/constants/ScreenConstants.h"
 #include "app/model/general/ScreenVO.h"
 #include "app/theme/KWTheme.h"
-#include "app/view/general/ViewRuntime.h"
 #include "app/view/main/AppScreens.h"
 #include "app/view/navigator/NavigatorView.h"
 #include "app/view/sidemenu/SideMenuView.h"
@@ -18,6 +17,7 @@
 #include "platform/device/InvokeEvent.h"
 #include "platform/display/EventType.h"
 #include "platform/display/Stage.h"
+#include "platform/media/SoundPlayer.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/stageview/StageViewTree.h"
 #include "platform/text/NumberReader.h"
@@ -53,13 +53,12 @@ std::int32_t toChildID(const nlohmann::json& value)
 
 } // namespace
 
-MainView::MainView()
+MainView::MainView(platform::Runtime& runtime, AvatarLoader* avatars) : _runtime(runtime), _avatars(avatars)
 {
-    platform::Runtime& runtime = platform::Runtime::current();
     _viewTree = std::make_unique<platform::StageViewTree>(runtime.stage());
     // Its start-up runs when this view enters the stage, so every mapping is
     // in place before the build adds the first view.
-    _context = std::make_unique<AppContext>(*this, *_viewTree, &AppScreens::mapMediators);
+    _context = std::make_unique<AppContext>(*this, *_viewTree, runtime, &AppScreens::mapMediators);
 
     _connections.emplace_back(addEventListener(platform::EventType::AddedToStage, *this, [this](platform::Event&) {
         if (!_assetManager) {
@@ -95,14 +94,14 @@ void MainView::dispose()
 void MainView::handleAddedToStage()
 {
     _assetManager = std::make_unique<platform::AssetManager>(static_cast<float>(Constants::contentScaleFactor()),
-                                                             ViewRuntime::frameClock(), ViewRuntime::soundPlayer());
+                                                             _runtime.frameClock(), &_runtime.sounds());
     for (const char* folder : {"assets/general/theme/{0}x", "assets/general/navigation/{0}x",
                                "assets/general/reward/{0}x", "assets/general/tip_question/{0}x"}) {
         _assetManager->enqueueFolder(folder);
     }
     _assetManager->loadQueue([this](double ratio) {
         if (ratio >= 1.0) {
-            ViewRuntime::frameClock().delayCall(*this, BUILD_DELAY_SECONDS, [this] { buildUI(); });
+            _runtime.frameClock().delayCall(*this, BUILD_DELAY_SECONDS, [this] { buildUI(); });
         }
     });
 }
@@ -114,12 +113,12 @@ void MainView::buildUI()
     }
     _theme = std::make_unique<KWTheme>(*stage(), *_assetManager);
 
-    auto navigator = std::make_unique<NavigatorView>(*_assetManager);
+    auto navigator = std::make_unique<NavigatorView>(*_assetManager, _avatars);
     AppScreens::registerAll(*navigator);
     _navigator = addChild(std::move(navigator));
     _connections.emplace_back(_navigator->signalIdle.add(*this, [this] { openWaitingLink(); }));
 
-    auto sideMenu = std::make_unique<SideMenuView>();
+    auto sideMenu = std::make_unique<SideMenuView>(_avatars);
     sideMenu->setX(static_cast<float>(Constants::stageWidth() - LayoutConstants::navBarSize()));
     _sideMenu = addChild(std::move(sideMenu));
 
@@ -134,7 +133,7 @@ void MainView::toggleSideMenu(platform::Event& event)
     if (!_navigator || !_sideMenu) {
         return;
     }
-    platform::TweenEngine& tweens = ViewRuntime::tweens();
+    platform::TweenEngine& tweens = _runtime.tweens();
     if (tweens.isTweening(*_navigator) || tweens.isTweening(*_sideMenu)) {
         return;
     }

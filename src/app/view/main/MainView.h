@@ -12,12 +12,14 @@
 namespace kwibo::platform {
 class AssetManager;
 class Event;
+class Runtime;
 class StageViewTree;
 } // namespace kwibo::platform
 
 namespace kwibo {
 
 class AppContext;
+class AvatarLoader;
 class KWTheme;
 class NavigatorView;
 class SideMenuView;
@@ -33,7 +35,10 @@ public:
     static constexpr double SLIDE_SECONDS = 0.3;
     static constexpr double RETURN_OVERLAY_DELAY_SECONDS = 2.0;
 
-    MainView();
+    // The context gets `runtime`'s services; the navigation bar's and the
+    // side menu's avatars come through `avatars` (none: no avatars). Both
+    // must outlive the view.
+    explicit MainView(platform::Runtime& runtime, AvatarLoader* avatars = nullptr);
     ~MainView() override;
 
     void dispose() override;
@@ -64,10 +69,12 @@ private:
     void dropWaitingLink(const char* why);
     void handleBus(platform::Event& event);
 
+    platform::Runtime& _runtime;
     std::unique_ptr<platform::StageViewTree> _viewTree;
     std::unique_ptr<AppContext> _context;
     std::unique_ptr<platform::AssetManager> _assetManager;
     std::unique_ptr<KWTheme> _theme;
+    AvatarLoader* _avatars = nullptr;
     NavigatorView* _navigator = nullptr;
     SideMenuView* _sideMenu = nullptr;
     bool _initialized = false;

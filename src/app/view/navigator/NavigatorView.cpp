@@ -42,7 +42,8 @@ float points(int value)
 
 } // namespace
 
-NavigatorView::NavigatorView(platform::AssetManager& assetManager) : _assetManager(assetManager)
+NavigatorView::NavigatorView(platform::AssetManager& assetManager, AvatarLoader* avatars)
+    : _assetManager(assetManager), _avatars(avatars)
 {
     const int stageWidth = Constants::stageWidth();
     const int stageHeight = Constants::stageHeight();
@@ -243,9 +244,9 @@ void NavigatorView::startAvatarLoad(const ChildVO& child)
     // setAvatar.
     _avatarChildID = child.id;
     _avatarLoad.disconnect();
-    if (AvatarLoader* loader = AvatarLoader::current()) {
+    if (_avatars != nullptr) {
         const std::int32_t id = child.id;
-        _avatarLoad = loader->load(
+        _avatarLoad = _avatars->load(
             id, AVATAR_SIZE, [this, id](std::unique_ptr<AvatarImage> picture) { setAvatar(id, std::move(picture)); });
     }
 }

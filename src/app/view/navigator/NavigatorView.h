@@ -19,6 +19,7 @@ class Event;
 
 namespace kwibo {
 
+class AvatarLoader;
 class KWButtonNavigation;
 class KWLabel;
 struct ChildVO;
@@ -35,9 +36,9 @@ public:
     static constexpr double kPulseSeconds = 0.5;
     static constexpr float kPulseScale = 1.1f;
 
-    // The textures come from the root view's shared manager, which must
-    // outlive the view.
-    explicit NavigatorView(platform::AssetManager& assetManager);
+    // The textures come from the root view's shared manager, the child's
+    // avatar through `avatars` (none: no avatar); both must outlive the view.
+    explicit NavigatorView(platform::AssetManager& assetManager, AvatarLoader* avatars = nullptr);
     ~NavigatorView() override;
 
     bool showScreen(std::shared_ptr<ScreenVO> screenVO) override;
@@ -84,6 +85,7 @@ private:
     void handleTips();
 
     platform::AssetManager& _assetManager;
+    AvatarLoader* _avatars = nullptr;
     platform::DisplayObjectContainer* _bar = nullptr;
     KWLabel* _title = nullptr;
     std::string _titleText;

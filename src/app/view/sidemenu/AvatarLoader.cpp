@@ -23,16 +23,6 @@ namespace kwibo {
 
 using platform::DebugConsole;
 
-namespace {
-
-AvatarLoader*& currentLoader()
-{
-    static AvatarLoader* loader = nullptr;
-    return loader;
-}
-
-} // namespace
-
 struct AvatarLoader::Load {
     int childID = 0;
     int size = 0;
@@ -62,22 +52,7 @@ AvatarLoader::AvatarLoader(platform::HttpClient& httpClient, platform::BitmapDec
     : _httpClient(httpClient), _decoder(decoder), _encoder(encoder), _urlTemplate(std::move(urlTemplate))
 {}
 
-AvatarLoader::~AvatarLoader()
-{
-    if (currentLoader() == this) {
-        currentLoader() = nullptr;
-    }
-}
-
-AvatarLoader* AvatarLoader::current()
-{
-    return currentLoader();
-}
-
-void AvatarLoader::setCurrent(AvatarLoader* loader)
-{
-    currentLoader() = loader;
-}
+AvatarLoader::~AvatarLoader() = default;
 
 std::string AvatarLoader::cacheKey(int childID, int size)
 {

@@ -79,11 +79,6 @@ public:
     // scale factor (rounded up).
     static int slotPixels(int size);
 
-    // The loader the cells and the bar use. The app's start-up sets it
-    // (until the composition root holds one); none: no avatars, a debug line.
-    static AvatarLoader* current();
-    static void setCurrent(AvatarLoader* loader);
-
 private:
     struct Load;
 

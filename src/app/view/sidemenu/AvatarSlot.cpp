@@ -21,11 +21,6 @@ AvatarImage* AvatarSlot::picture() const
     return _pictureAlive.expired() ? nullptr : _picture;
 }
 
-void AvatarSlot::show(int childID)
-{
-    show(childID, AvatarLoader::current());
-}
-
 void AvatarSlot::show(int childID, AvatarLoader* loader)
 {
     if (_childID == childID && (picture() != nullptr || loading())) {

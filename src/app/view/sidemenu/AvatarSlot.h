@@ -37,9 +37,8 @@ public:
     // Shows `childID`'s avatar. The same child, shown or loading: nothing
     // changes. Another child: the picture shown goes (removed and
     // disposed, its texture with it) and the new load starts. With no
-    // loader (none given and none current) the slot stays empty.
+    // loader the slot stays empty.
     void show(int childID, AvatarLoader* loader);
-    void show(int childID);
     // Removes and disposes the picture and drops the pending load.
     void clear();
 

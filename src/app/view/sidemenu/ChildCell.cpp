@@ -6,10 +6,6 @@
 
 namespace kwibo {
 
-ChildCell::ChildCell(int userID, const std::string& firstName, int width, bool selected)
-    : ChildCell(userID, firstName, width, selected, AvatarLoader::current())
-{}
-
 ChildCell::ChildCell(int userID, const std::string& firstName, int width, bool selected, AvatarLoader* loader)
     : _userID(userID), _selected(selected),
       _avatar(*this, AvatarLoader::ROW_AVATAR_SIZE, static_cast<float>(Utils::scaleWidth(AVATAR_X)),

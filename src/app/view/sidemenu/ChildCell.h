@@ -25,8 +25,7 @@ public:
     static constexpr int AVATAR_X = 10;
     static constexpr std::uint32_t SELECTED_COLOR = ColorConstants::COLOR_BLUE;
 
-    // The avatar comes through `loader`; the current one by default.
-    ChildCell(int userID, const std::string& firstName, int width, bool selected);
+    // The avatar comes through `loader`; none: the row shows no avatar.
     ChildCell(int userID, const std::string& firstName, int width, bool selected, AvatarLoader* loader);
     ~ChildCell() override;
 

@@ -49,7 +49,7 @@ void trackSideMenuEvent(const char* action)
 
 } // namespace
 
-SideMenuView::SideMenuView() = default;
+SideMenuView::SideMenuView(AvatarLoader* avatars) : _avatars(avatars) {}
 
 SideMenuView::~SideMenuView() = default;
 
@@ -128,7 +128,8 @@ void SideMenuView::updateChildren(const ChildList& children, const std::shared_p
             continue;
         }
         const bool selected = activeChild && activeChild->id == child->id;
-        auto row = std::make_unique<ChildCell>(child->id, child->firstname.value_or(""), _contentWidth, selected);
+        auto row =
+            std::make_unique<ChildCell>(child->id, child->firstname.value_or(""), _contentWidth, selected, _avatars);
         row->setID(ID_CHILD);
         row->setTag(child->id);
         listenToRow(*row);

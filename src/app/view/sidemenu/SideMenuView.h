@@ -20,6 +20,7 @@ class TouchEvent;
 
 namespace kwibo {
 
+class AvatarLoader;
 class ChildCell;
 class IconCell;
 class LabelCell;
@@ -49,7 +50,9 @@ public:
     // A design point of the 320 x 480 layout.
     static constexpr platform::Point TIP_POSITION{106, 66};
 
-    SideMenuView();
+    // The child rows' avatars come through `avatars` (it must outlive the
+    // view); none: the rows show none.
+    explicit SideMenuView(AvatarLoader* avatars = nullptr);
     ~SideMenuView() override;
 
     // Replaces the child rows, children in reverse order right under the
@@ -117,6 +120,7 @@ private:
     IconCell* _aboutRow = nullptr;
     IconCell* _logoutRow = nullptr;
     std::vector<ChildCell*> _childRows;
+    AvatarLoader* _avatars = nullptr;
     // A children list that came before the build.
     std::optional<PendingChildren> _pendingChildren;
 };

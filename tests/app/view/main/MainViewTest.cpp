@@ -8,10 +8,14 @@
 #include "app/model/constants/LayoutConstants.h"
 #include "app/model/constants/ScreenMetrics.h"
 #include "app/model/general/ScreenVO.h"
+#include "app/model/service/FileCache.h"
 #include "app/model/service/IWebService.h"
 #include "app/model/service/WebServiceResultVO.h"
 #include "app/view/login/LoginView.h"
 #include "app/view/navigator/NavigatorView.h"
+#include "app/view/sidemenu/AvatarLoader.h"
+#include "app/view/sidemenu/AvatarTestSupport.h"
+#include "app/view/sidemenu/ChildCell.h"
 #include "app/view/sidemenu/SideMenuShell.h"
 #include "app/view/sidemenu/SideMenuView.h"
 #include "app/view/utils/SolidColorImage.h"
@@ -42,7 +46,7 @@ protected:
         o.contentScale = 1.0f;
         o.assetScale = 1.0f;
         harness_ = std::make_unique<platform::HeadlessHarness>(o);
-        main_ = harness_->stage().emplaceChild<MainView>();
+        main_ = harness_->stage().emplaceChild<MainView>(harness_->runtime());
         main_->context().addEventListener(EventConstants::CHANGE_SCREEN, [this](platform::Event& e) {
             if (auto* v = dynamic_cast<VanillaEvent*>(&e); v && v->screenVO()) {
                 requests_.push_back(v->screenVO());
@@ -220,6 +224,55 @@ TEST_F(MainViewTest, ALinkReadBeforeTheLoginOpensItsChildOnceThatLoginsListIsIn)
                                                                                    false, true, false, false, false)));
         harness_->advance(3.0);
     }
+}
+
+// The root view hands the loader it is given to the navigation bar and to
+// the side menu's rows; the pictures come from the file cache.
+TEST(MainViewAvatarsTest, TheBarAndTheSideMenuRowsShowAvatarsThroughTheGivenLoader)
+{
+    ScreenMetrics::compute(320, 480)->apply();
+    testing::TempDirectory storage;
+    platform::HeadlessHarness::Options o;
+    o.pixelWidth = 320;
+    o.pixelHeight = 480;
+    o.contentScale = 1.0f;
+    o.assetScale = 1.0f;
+    o.runtime.storageDirectory = storage.path();
+    platform::HeadlessHarness harness(o);
+    FileCache::resetLocation();
+    for (const int size : {AvatarLoader::ROW_AVATAR_SIZE, AvatarLoader::BAR_AVATAR_SIZE}) {
+        FileCache::writeBytesToCache(AvatarLoader::cacheKey(7, size), Constants::DEFAULT_CACHE_TIME,
+                                     testing::imageFile(size, size, 0x3366CC), FileCache::JPEG_EXTENSION);
+    }
+    auto& runtime = harness.runtime();
+    // Nothing is downloaded: an address nobody answers.
+    AvatarLoader loader(runtime.http(), runtime.bitmapDecoder(), runtime.pngEncoder(),
+                        [] { return std::string("https://127.0.0.1:1/avatar/{0}/{1}"); });
+    MainView* main = harness.stage().emplaceChild<MainView>(runtime, &loader);
+    ASSERT_TRUE(harness.runUntil([main] { return main->initialized(); }));
+    // The login screen's transition ends first.
+    harness.advance(2.0);
+
+    auto children = main->context().injector().getInstance<ChildrenModel>();
+    auto child = std::make_shared<ChildVO>();
+    child->id = 7;
+    child->firstname = "Sam";
+    children->setChildren(ChildList{child});
+    children->setActiveChildID(7);
+    auto& bus = main->context().eventDispatcher();
+    bus.dispatchEvent(VanillaEvent(EventConstants::LOGIN_SUCCESS));
+    bus.dispatchEvent(VanillaEvent(EventConstants::CHANGE_SCREEN,
+                                   std::make_shared<ScreenVO>("METER", child, false, true, true, true, true, true)));
+    bus.dispatchEvent(VanillaEvent(EventConstants::REQUEST_CHILDREN_SUCCESS));
+    const auto rowAvatar = [main] {
+        const auto& rows = main->sideMenu()->childRows();
+        return rows.size() == 1 && rows.front()->avatar() != nullptr;
+    };
+    EXPECT_TRUE(harness.runUntil([&] { return rowAvatar() && main->navigator()->avatar() != nullptr; }));
+    EXPECT_EQ(main->navigator()->avatarChildID(), 7);
+
+    harness.stage().disposeChild(main);
+    FileCache::resetLocation();
 }
 
 } // namespace

@@ -36,7 +36,8 @@ public:
                                     .applicationDirectory = {},
                                     .runtime = std::move(runtime)}),
           _root(_screen.stage().emplaceChild<platform::DisplayObjectContainer>()),
-          _context(platform::Context::create<AppContext>(*_root, _screen.viewTree(), &AppScreens::mapMediators))
+          _context(platform::Context::create<AppContext>(*_root, _screen.viewTree(), _screen.harness().runtime(),
+                                                         &AppScreens::mapMediators))
     {
         auto navigator = std::make_unique<NavigatorView>(_screen.assets());
         AppScreens::registerAll(*navigator);

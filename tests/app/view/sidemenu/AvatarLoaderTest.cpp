@@ -294,13 +294,11 @@ TEST_F(AvatarLoaderTest, LoaderDestroyedMidLoadEndsQuietly)
     Shown decoding;
     {
         AvatarLoader loader(client_, decoder_, encoder_, [this] { return server_.url("/avatar/{0}/{1}"); });
-        AvatarLoader::setCurrent(&loader);
         auto c1 = loader.load(7, 50, waiting.deliver());
         auto c2 = loader.load(8, 50, decoding.deliver());
         // Only the network moves: 8's picture waits for its decoding.
         ASSERT_TRUE(testing::pumpUntil(client_, [this] { return decoder_.numPending() > 0; }));
     }
-    EXPECT_EQ(AvatarLoader::current(), nullptr) << "a destroyed loader is no longer current";
     for (int i = 0; i < 30; ++i) {
         frame();
     }

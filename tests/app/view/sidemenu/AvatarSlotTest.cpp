@@ -93,19 +93,16 @@ TEST_F(AvatarSlotTest, SameChildKeepsItsPictureAndAnotherChildReplacesAndFreesIt
 
 TEST_F(AvatarSlotTest, WithoutLoaderTheSlotStaysEmpty)
 {
-    ASSERT_EQ(AvatarLoader::current(), nullptr);
     platform::DebugCapture debug;
-    _slot.show(7);
+    _slot.show(7, nullptr);
     EXPECT_FALSE(_slot.loading());
     EXPECT_EQ(_slot.picture(), nullptr);
     EXPECT_TRUE(debug.contains("no avatar loader"));
 
-    AvatarLoader::setCurrent(&loader_);
     serveAvatar(7, 40, 0x0000AA);
-    _slot.show(7);
-    AvatarLoader::setCurrent(nullptr);
+    _slot.show(7, &loader_);
     ASSERT_TRUE(settle());
-    EXPECT_NE(_slot.picture(), nullptr) << "the current loader serves slots given none";
+    EXPECT_NE(_slot.picture(), nullptr) << "a loader given later serves the same child";
 }
 
 } // namespace

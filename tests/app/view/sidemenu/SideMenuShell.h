@@ -12,8 +12,11 @@
 #include "app/model/constants/LayoutConstants.h"
 #include "app/model/service/IWebService.h"
 #include "app/view/navigator/NavigatorShell.h"
+#include "app/view/sidemenu/AvatarLoader.h"
 #include "app/view/sidemenu/SideMenuView.h"
+#include "harness/HeadlessHarness.h"
 #include "platform/display/Rectangle.h"
+#include "platform/runtime/Runtime.h"
 
 #include <memory>
 #include <optional>
@@ -51,9 +54,15 @@ struct HeardEvent {
 
 class SideMenuShell {
 public:
-    explicit SideMenuShell(int width = 320, int height = 480, std::string market = "us")
+    // With avatars, the rows load theirs through a loader on the runtime's
+    // HTTP client, decoder and encoder; without, they show none.
+    explicit SideMenuShell(int width = 320, int height = 480, std::string market = "us", bool avatars = false)
         : _shell(width, height, std::move(market)), _webService(std::make_shared<CountingWebService>())
     {
+        if (avatars) {
+            auto& runtime = harness().runtime();
+            _avatars = std::make_unique<AvatarLoader>(runtime.http(), runtime.bitmapDecoder(), runtime.pngEncoder());
+        }
         auto& injector = _shell.context().injector();
         injector.unmap<IWebService>();
         injector.mapValue<IWebService>(_webService);
@@ -64,7 +73,7 @@ public:
                 _heard.push_back({vanilla.type(), vanilla.flag(), vanilla.screenVO()});
             });
         }
-        auto menu = std::make_unique<SideMenuView>();
+        auto menu = std::make_unique<SideMenuView>(_avatars.get());
         menu->setX(static_cast<float>(closedX()));
         // Above the navigation view, as the root view adds it; its mediator
         // starts the folder load now.
@@ -106,6 +115,7 @@ public:
 
 private:
     NavigatorShell _shell;
+    std::unique_ptr<AvatarLoader> _avatars;
     std::shared_ptr<CountingWebService> _webService;
     SideMenuView* _menu = nullptr;
     std::vector<HeardEvent> _heard;
