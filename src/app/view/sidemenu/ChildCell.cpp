@@ -20,7 +20,9 @@ ChildCell::ChildCell(int userID, const std::string& firstName, int width, bool s
     }
     _label = addLabel(firstName, Utils::scaleHeight(FONT_SIZE), Utils::scaleWidth(LABEL_X), Utils::scaleHeight(LABEL_Y),
                       width);
-    _label->setHeight(static_cast<float>(Utils::scaleHeight(LABEL_HEIGHT)));
+    // The name's line is taller than its 20 points at a 20-point size: the
+    // label keeps its height where the name fits and grows down where not.
+    _label->setMinHeight(static_cast<float>(Utils::scaleHeight(LABEL_HEIGHT)));
     addDivider(width, height);
     _avatar.show(userID, loader);
 }

@@ -9,8 +9,10 @@
 #include "app/view/sidemenu/LabelCell.h"
 #include "app/view/utils/SolidColorImage.h"
 #include "app/view/utils/Utils.h"
+#include "platform/controls/TextRenderer.h"
 #include "platform/display/EventType.h"
 #include "platform/display/Image.h"
+#include "platform/display/TextField.h"
 #include "platform/display/TextureSource.h"
 #include "platform/display/Touch.h"
 #include "platform/display/TouchEvent.h"
@@ -235,7 +237,11 @@ TEST_F(SideMenuCellTest, RowsLayOutTheirPartsAtScaledDesignPlaces)
     }
     EXPECT_FLOAT_EQ(header.label()->y(), 0.0f);
     EXPECT_FLOAT_EQ(child.label()->y(), static_cast<float>(sh(20)));
-    EXPECT_FLOAT_EQ(child.label()->height(), static_cast<float>(sh(20)));
+    // 20 points high where the name's line fits them, else as tall as the
+    // line: the name is never cut at the bottom.
+    EXPECT_GE(child.label()->height(), static_cast<float>(sh(20)));
+    ASSERT_NE(child.label()->textRenderer(), nullptr);
+    EXPECT_TRUE(child.label()->textRenderer()->textField()->fits()) << "the first name is cut";
 
     // The icon a point above the row's middle, the label's middle two
     // points above the icon's.
