@@ -46,7 +46,7 @@ struct Scene {
         o.width = 640;
         o.height = 960;
         o.headless = true;
-        framework = std::move(DisplayFramework::create(o).framework);
+        framework = std::move(DisplayFramework::create(o).value());
         if (!framework) {
             throw std::runtime_error("the headless display cannot start");
         }

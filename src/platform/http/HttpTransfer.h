@@ -60,7 +60,7 @@ private:
     static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* self);
     static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* self);
     static int onProgress(void* self, curl_off_t downTotal, curl_off_t downNow, curl_off_t upTotal, curl_off_t upNow);
-    bool takeBytes(std::size_t count);
+    [[nodiscard]] bool takeBytes(std::size_t count);
     void headerLine(std::string_view line);
     // The header lines of the last response of the chain, as curl kept them.
     HttpHeaders finalHeaders() const;
