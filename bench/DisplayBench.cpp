@@ -49,7 +49,7 @@ struct Scene {
         o.width = 640;
         o.height = 960;
         o.headless = true;
-        framework = std::move(DisplayFramework::create(o).framework);
+        framework = std::move(DisplayFramework::create(o).value());
         if (!framework) {
             throw std::runtime_error("the headless display cannot start");
         }
@@ -223,10 +223,11 @@ struct ManyImages {
         o.width = 640;
         o.height = 960;
         o.headless = true;
-        framework = std::move(DisplayFramework::create(o).framework);
-        if (!framework) {
-            throw std::runtime_error("the headless display cannot start");
+        auto created = DisplayFramework::create(o);
+        if (!created) {
+            throw std::runtime_error("the headless display cannot start: " + created.error());
         }
+        framework = std::move(created).value();
         framework->configureStage(640, 960, Rectangle{0, 0, 640, 960});
         for (int t = 0; t < textureCount; ++t) {
             Bitmap bmp(8, 8, true, 0xFF000000u | static_cast<std::uint32_t>(0x1F3F5F * (t + 1) & 0xFFFFFF));

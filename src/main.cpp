@@ -16,10 +16,10 @@ int main(int argc, char** argv)
     }
     auto created = kwibo::platform::Runtime::create(parsed.runtimeOptions());
     if (!created) {
-        std::fprintf(stderr, "kwibo: cannot start: %s\n", created.error.c_str());
+        std::fprintf(stderr, "kwibo: cannot start: %s\n", created.error().c_str());
         return 1;
     }
-    kwibo::platform::Runtime& runtime = *created.runtime;
+    kwibo::platform::Runtime& runtime = *created.value();
     kwibo::KwiboOrdavel app(runtime);
     kwibo::platform::ScopedConnection quitAfterFrames;
     if (const auto frames = parsed.quitAfterFrames) {

@@ -49,10 +49,10 @@ public:
         options.sound = false;
         auto created = platform::Runtime::create(options);
         if (!created) {
-            ADD_FAILURE() << created.error;
+            ADD_FAILURE() << created.error();
             return;
         }
-        runtime = std::move(created.runtime);
+        runtime = std::move(created).value();
         runtime->analytics().setSink(sink);
         TAVOUtils::resetInstance();
         if (storedMarket) {

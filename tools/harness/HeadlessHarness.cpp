@@ -51,9 +51,9 @@ HeadlessHarness::HeadlessHarness(Options options)
     auto created = Runtime::create(runtimeOptions(options));
     if (!created) {
         // Tooling, not the app: a harness that cannot stand is the caller's fault.
-        throw std::runtime_error("HeadlessHarness: " + created.error);
+        throw std::runtime_error("HeadlessHarness: " + created.error());
     }
-    runtime_ = std::move(created.runtime);
+    runtime_ = std::move(created).value();
     framework().setDrawing(drawEveryFrame);
     // Headless means no video, so no system clipboard.
     framework().setClipboardSource([this] { return clipboard_; });

@@ -95,11 +95,10 @@ void categories(NavigatorShell& shell, const std::vector<Counts>& week)
     anna->categories = list;
     shell.children().setChildren(ChildList{anna});
     shell.children().setActiveChildID(anna->id);
-    shell.changeScreen(
-        std::make_shared<ScreenVO>(ScreenConstants::SCREEN_METER, anna, false, true, true, true, true, true));
+    shell.changeScreen(std::make_shared<ScreenVO>(
+        ScreenVO{.id = ScreenConstants::SCREEN_METER, .data = anna, .backEnabled = false, .firstInStack = true}));
     shell.settle(1.5);
-    shell.changeScreen(
-        std::make_shared<ScreenVO>(ScreenConstants::SCREEN_CATEGORIES, anna, true, true, false, true, true, true));
+    shell.changeScreen(std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_CATEGORIES, .data = anna}));
     shell.settle(1.5);
 }
 
@@ -115,8 +114,7 @@ void results(NavigatorShell& shell, int categoryID, const std::vector<Counts>& s
     }
     category->results = list;
     shell.children().setSelectedCategory(category);
-    shell.changeScreen(
-        std::make_shared<ScreenVO>(ScreenConstants::SCREEN_RESULTS, anna, true, true, false, true, true, true));
+    shell.changeScreen(std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_RESULTS, .data = anna}));
     shell.settle(1.5);
 }
 

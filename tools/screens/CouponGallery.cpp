@@ -146,12 +146,18 @@ int run(const std::filesystem::path& out)
             for (const Size& size : sizes) {
                 NavigatorShell shell(size.width, size.height, market);
                 // Over a screen that asks the network for nothing.
-                shell.changeScreen(std::make_shared<ScreenVO>(ScreenConstants::SCREEN_ADD_CHILD, std::string(), false,
-                                                              true, true, true, false, false));
+                shell.changeScreen(std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_ADD_CHILD,
+                                                                       .data = std::string(),
+                                                                       .backEnabled = false,
+                                                                       .firstInStack = true,
+                                                                       .rewardEnabled = false,
+                                                                       .tipsEnabled = false}));
                 shell.settle();
-                shell.changeScreen(std::make_shared<ScreenVO>(ScreenConstants::SCREEN_SETTINGS,
-                                                              Loc(LocaleKeyConstants::SETTINGS), true, true, false,
-                                                              false, false, false));
+                shell.changeScreen(std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_SETTINGS,
+                                                                       .data = Loc(LocaleKeyConstants::SETTINGS),
+                                                                       .sideMenuEnabled = false,
+                                                                       .rewardEnabled = false,
+                                                                       .tipsEnabled = false}));
                 shell.settle();
                 auto* view = dynamic_cast<SettingsView*>(shell.navigator().currentScreen());
                 if (view == nullptr) {

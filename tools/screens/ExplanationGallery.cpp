@@ -32,9 +32,11 @@ constexpr double kFrame = 0.1;
 // The screen on `slide` (0 to 2), paged there with the indicator.
 bool showSlide(NavigatorShell& shell, int slide)
 {
-    shell.changeScreen(std::make_shared<ScreenVO>(ScreenConstants::SCREEN_EXPLANATION,
-                                                  std::string(Loc(LocaleKeyConstants::ABOUT_KWIBO)), true, true, false,
-                                                  false, false, false));
+    shell.changeScreen(std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_EXPLANATION,
+                                                           .data = std::string(Loc(LocaleKeyConstants::ABOUT_KWIBO)),
+                                                           .sideMenuEnabled = false,
+                                                           .rewardEnabled = false,
+                                                           .tipsEnabled = false}));
     shell.harness().advance(1.5, kFrame);
     auto* view = dynamic_cast<ExplanationView*>(shell.navigator().currentScreen());
     if (view == nullptr || view->pageIndicator() == nullptr || view->pageIndicator()->pageCount() <= slide) {

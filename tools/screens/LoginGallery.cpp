@@ -27,8 +27,14 @@ using testing::NavigatorShell;
 
 LoginView* showLogin(NavigatorShell& shell)
 {
-    shell.changeScreen(std::make_shared<ScreenVO>(ScreenConstants::SCREEN_LOGIN, std::string(), false, false, true,
-                                                  false, false, false));
+    shell.changeScreen(std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_LOGIN,
+                                                           .data = std::string(),
+                                                           .navEnabled = false,
+                                                           .backEnabled = false,
+                                                           .firstInStack = true,
+                                                           .sideMenuEnabled = false,
+                                                           .rewardEnabled = false,
+                                                           .tipsEnabled = false}));
     shell.settle();
     return dynamic_cast<LoginView*>(shell.navigator().currentScreen());
 }

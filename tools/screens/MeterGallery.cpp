@@ -95,8 +95,8 @@ MeterView* pickChild(NavigatorShell& shell, int daysPlayed, std::optional<std::s
     }
     shell.children().setChildren(ChildList{child});
     shell.children().setActiveChildID(child->id);
-    shell.changeScreen(
-        std::make_shared<ScreenVO>(ScreenConstants::SCREEN_METER, Data(child), false, true, true, true, true, true));
+    shell.changeScreen(std::make_shared<ScreenVO>(
+        ScreenVO{.id = ScreenConstants::SCREEN_METER, .data = child, .backEnabled = false, .firstInStack = true}));
     auto* view = meterScreen(shell);
     for (int frame = 0; frame < 600 && view != nullptr &&
                         (view->meter() == nullptr || view->meter()->currentState() == Meter::STATE_INIT);
@@ -164,8 +164,12 @@ std::vector<Scene> scenes()
                    }});
     out.push_back({"meter-screen-after-login", [](NavigatorShell& shell) {
                        offline(shell);
-                       shell.changeScreen(std::make_shared<ScreenVO>(
-                           ScreenConstants::SCREEN_METER, std::string("METER"), false, true, true, true, false, false));
+                       shell.changeScreen(std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_METER,
+                                                                              .data = std::string("METER"),
+                                                                              .backEnabled = false,
+                                                                              .firstInStack = true,
+                                                                              .rewardEnabled = false,
+                                                                              .tipsEnabled = false}));
                        advance(shell, 6.0);
                        return meterScreen(shell) != nullptr;
                    }});

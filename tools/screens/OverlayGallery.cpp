@@ -55,10 +55,18 @@ void show(NavigatorShell& shell, std::shared_ptr<ScreenVO> screenVO)
 void childsMeter(NavigatorShell& shell)
 {
     shell.children().setChildren(ChildList{anna()});
-    show(shell, std::make_shared<ScreenVO>(ScreenConstants::SCREEN_LOGIN, std::string(), false, false, true, false,
-                                           false, false));
-    show(shell, std::make_shared<ScreenVO>(ScreenConstants::SCREEN_METER, Data(std::int32_t{7}), false, true, true,
-                                           true, true, true));
+    show(shell, std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_LOGIN,
+                                                    .data = std::string(),
+                                                    .navEnabled = false,
+                                                    .backEnabled = false,
+                                                    .firstInStack = true,
+                                                    .sideMenuEnabled = false,
+                                                    .rewardEnabled = false,
+                                                    .tipsEnabled = false}));
+    show(
+        shell,
+        std::make_shared<ScreenVO>(ScreenVO{
+            .id = ScreenConstants::SCREEN_METER, .data = std::int32_t{7}, .backEnabled = false, .firstInStack = true}));
 }
 
 ScreenView& current(NavigatorShell& shell)
@@ -79,8 +87,12 @@ Scene barScene(const std::string& name, bool back, bool sideMenu)
                 childsMeter(shell);
                 // Reward and tips come with the side-menu button on the
                 // child's screens, and go with it elsewhere.
-                show(shell, std::make_shared<ScreenVO>(ScreenConstants::SCREEN_SETTINGS, std::string(kLongPolishTitle),
-                                                       back, true, false, sideMenu, sideMenu, sideMenu));
+                show(shell, std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_SETTINGS,
+                                                                .data = std::string(kLongPolishTitle),
+                                                                .backEnabled = back,
+                                                                .sideMenuEnabled = sideMenu,
+                                                                .rewardEnabled = sideMenu,
+                                                                .tipsEnabled = sideMenu}));
             }};
 }
 
@@ -109,8 +121,9 @@ std::vector<Scene> scenes()
          {},
          [](NavigatorShell& shell) {
              childsMeter(shell);
-             show(shell, std::make_shared<ScreenVO>(ScreenConstants::SCREEN_COUPON_CREATE, Loc(Key::COUPON_TITLE), true,
-                                                    true, false, true, false, true));
+             show(shell, std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_COUPON_CREATE,
+                                                             .data = Loc(Key::COUPON_TITLE),
+                                                             .rewardEnabled = false}));
              current(shell).emplaceChild<Dialog>(Loc(Key::SEND_COUPON) + " Anna", Loc(Key::DIALOG_SEND),
                                                  Loc(Key::DIALOG_CANCEL));
              shell.harness().advance(0.5);
@@ -119,8 +132,9 @@ std::vector<Scene> scenes()
          {},
          [](NavigatorShell& shell) {
              childsMeter(shell);
-             show(shell, std::make_shared<ScreenVO>(ScreenConstants::SCREEN_COUPON_CREATE, Loc(Key::COUPON_TITLE), true,
-                                                    true, false, true, false, true));
+             show(shell, std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_COUPON_CREATE,
+                                                             .data = Loc(Key::COUPON_TITLE),
+                                                             .rewardEnabled = false}));
              current(shell).emplaceChild<DialogRating>(Loc(Key::RATING_MESSAGE), Loc(Key::RATING_YES),
                                                        Loc(Key::RATING_NO), Loc(Key::RATING_LATER));
              shell.harness().advance(0.5);
@@ -141,16 +155,21 @@ std::vector<Scene> scenes()
          {},
          [](NavigatorShell& shell) {
              childsMeter(shell);
-             show(shell, std::make_shared<ScreenVO>(ScreenConstants::SCREEN_ADD_CHILD, Loc(Key::MY_CHILDREN), true,
-                                                    true, false, false, false, false));
+             show(shell, std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_ADD_CHILD,
+                                                             .data = Loc(Key::MY_CHILDREN),
+                                                             .sideMenuEnabled = false,
+                                                             .rewardEnabled = false,
+                                                             .tipsEnabled = false}));
          }},
         {"my-subscriptions",
          {},
          [](NavigatorShell& shell) {
              childsMeter(shell);
-             show(shell,
-                  std::make_shared<ScreenVO>(ScreenConstants::SCREEN_MY_SUBSCRIPTIONS, Loc(Key::MY_SUBSCRIPTIONS), true,
-                                             true, false, false, false, false));
+             show(shell, std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_MY_SUBSCRIPTIONS,
+                                                             .data = Loc(Key::MY_SUBSCRIPTIONS),
+                                                             .sideMenuEnabled = false,
+                                                             .rewardEnabled = false,
+                                                             .tipsEnabled = false}));
          }},
     };
 }

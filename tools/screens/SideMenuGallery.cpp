@@ -106,8 +106,10 @@ bool drawScene(const std::filesystem::path& file, int width, int height, const s
     }
     shell.children().setChildren(children);
     shell.children().setActiveChildID(kSelected);
-    shell.shell().changeScreen(std::make_shared<ScreenVO>(
-        ScreenConstants::SCREEN_METER, shell.children().getActiveChild(), false, true, true, true, true, true));
+    shell.shell().changeScreen(std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_METER,
+                                                                   .data = shell.children().getActiveChild(),
+                                                                   .backEnabled = false,
+                                                                   .firstInStack = true}));
     shell.settle();
     shell.dispatch(VanillaEvent(EventConstants::REQUEST_CHILDREN_SUCCESS));
     shell.placeOpen();

@@ -8,14 +8,19 @@ void LoginCommand::injectDependencies(platform::Injector& injector)
 {
     injector.inject(accountModel);
     injector.inject(childrenModel);
-    injector.inject(webService);
+    WebServiceCommand::injectDependencies(injector);
 }
 
 void LoginCommand::execute()
 {
     // A new login starts with no child active, before the request goes out.
     childrenModel->setActiveChildID(0);
-    webService->login(accountModel->account());
+    WebServiceCommand::execute();
+}
+
+std::tuple<std::shared_ptr<AccountVO>> LoginCommand::arguments()
+{
+    return {accountModel->account()};
 }
 
 } // namespace kwibo

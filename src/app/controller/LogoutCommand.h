@@ -1,20 +1,10 @@
 #pragma once
 
-#include "app/model/service/IWebService.h"
-#include "platform/framework/Command.h"
-
-#include <memory>
+#include "app/controller/WebServiceCommand.h"
 
 namespace kwibo {
 
 // On "LOGOUT".
-class LogoutCommand : public platform::Command {
-public:
-    std::shared_ptr<IWebService> webService;
-    void execute() override;
-
-protected:
-    void injectDependencies(platform::Injector& injector) override;
-};
+class LogoutCommand final : public WebServiceCommand<&IWebService::logout> {};
 
 } // namespace kwibo

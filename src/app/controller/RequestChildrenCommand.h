@@ -1,20 +1,10 @@
 #pragma once
 
-#include "app/model/service/IWebService.h"
-#include "platform/framework/Command.h"
-
-#include <memory>
+#include "app/controller/WebServiceCommand.h"
 
 namespace kwibo {
 
 // On "REQUEST_CHILDREN".
-class RequestChildrenCommand : public platform::Command {
-public:
-    std::shared_ptr<IWebService> webService;
-    void execute() override;
-
-protected:
-    void injectDependencies(platform::Injector& injector) override;
-};
+class RequestChildrenCommand final : public WebServiceCommand<&IWebService::requestChildren> {};
 
 } // namespace kwibo

@@ -1,20 +1,10 @@
 #pragma once
 
-#include "app/model/service/IWebService.h"
-#include "platform/framework/Command.h"
-
-#include <memory>
+#include "app/controller/WebServiceCommand.h"
 
 namespace kwibo {
 
 // On "REQUEST_RESULTS": the selected category is in the children model.
-class RequestResultsCommand : public platform::Command {
-public:
-    std::shared_ptr<IWebService> webService;
-    void execute() override;
-
-protected:
-    void injectDependencies(platform::Injector& injector) override;
-};
+class RequestResultsCommand final : public WebServiceCommand<&IWebService::requestResults> {};
 
 } // namespace kwibo

@@ -7,12 +7,12 @@ namespace kwibo {
 void SubmitRewardCommand::injectDependencies(platform::Injector& injector)
 {
     injector.inject(rewardModel);
-    injector.inject(webService);
+    WebServiceCommand::injectDependencies(injector);
 }
 
-void SubmitRewardCommand::execute()
+std::tuple<std::shared_ptr<RewardVO>> SubmitRewardCommand::arguments()
 {
-    webService->submitReward(rewardModel->reward());
+    return {rewardModel->reward()};
 }
 
 } // namespace kwibo

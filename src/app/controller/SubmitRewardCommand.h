@@ -1,22 +1,20 @@
 #pragma once
 
+#include "app/controller/WebServiceCommand.h"
 #include "app/model/reward/RewardModel.h"
-#include "app/model/service/IWebService.h"
-#include "platform/framework/Command.h"
 
 #include <memory>
 
 namespace kwibo {
 
 // On "SUBMIT_REWARD": sends the coupon the coupon screen put in the model.
-class SubmitRewardCommand : public platform::Command {
+class SubmitRewardCommand final : public WebServiceCommand<&IWebService::submitReward> {
 public:
     std::shared_ptr<RewardModel> rewardModel;
-    std::shared_ptr<IWebService> webService;
-    void execute() override;
 
 protected:
     void injectDependencies(platform::Injector& injector) override;
+    std::tuple<std::shared_ptr<RewardVO>> arguments() override;
 };
 
 } // namespace kwibo

@@ -1,33 +1,22 @@
 #pragma once
 
-#include "platform/events/Event.h"
-
-#include <nlohmann/json.hpp>
-
-#include <memory>
-#include <optional>
-#include <string>
+#include "app/nativeExtensions/ExtensionEvent.h"
 
 namespace kwibo {
 
 // A report of the device utilities' native half (screen off or on, user
 // present). The error fields and the parameters are never filled.
-class TAVOUtilsEvent : public platform::Event {
+class TAVOUtilsEvent : public ExtensionEvent<TAVOUtilsEvent> {
 public:
+    static constexpr const char* kClassName = "TAVOUtilsEvent";
     static constexpr const char* SCREEN_OFF = "screen_off";
     static constexpr const char* SCREEN_ON = "screen_on";
     static constexpr const char* USER_PRESENT = "user_present";
 
-    explicit TAVOUtilsEvent(std::string type, bool bubbles = false, bool cancelable = false);
-
-    std::optional<std::string> errorCode;
-    std::optional<std::string> errorMessage;
-    nlohmann::json parameters;
-
-    std::unique_ptr<platform::Event> clone() const override;
-    std::string toString() const override;
+    using ExtensionEvent::ExtensionEvent;
 
 protected:
+    friend class ExtensionEvent<TAVOUtilsEvent>;
     TAVOUtilsEvent(const TAVOUtilsEvent& other) = default;
 };
 

@@ -39,8 +39,8 @@ public:
 
     // Called by the Runtime. Sizes must be positive and the density
     // positive and finite; anything else is refused with a debug line.
-    static bool setScreenSize(int width, int height);
-    static bool setScreenDpi(double dpi);
+    [[nodiscard]] static bool setScreenSize(int width, int height);
+    [[nodiscard]] static bool setScreenDpi(double dpi);
 
     // Test overrides.
     static void setManufacturer(std::string manufacturer);

@@ -24,7 +24,7 @@ public:
 
     static constexpr std::size_t kMaxUrlLength = 8192;
 
-    static bool open(const std::string& url);
+    [[nodiscard]] static bool open(const std::string& url);
 
     // Why a link would be refused, or empty when it would be opened.
     static std::string refusalReason(std::string_view url);

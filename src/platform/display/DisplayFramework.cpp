@@ -28,13 +28,12 @@ DisplayFramework::SdlSubsystems::~SdlSubsystems()
 DisplayFramework::Result DisplayFramework::create(DisplayFrameworkOptions options)
 {
     std::unique_ptr<DisplayFramework> framework(new DisplayFramework(std::move(options)));
-    Result result;
-    if (!framework->open(result.error)) {
-        DebugConsole::line("DisplayFramework: " + result.error);
-        return result;
+    std::string error;
+    if (!framework->open(error)) {
+        DebugConsole::line("DisplayFramework: " + error);
+        return Result::failure(std::move(error));
     }
-    result.framework = std::move(framework);
-    return result;
+    return Result::success(std::move(framework));
 }
 
 DisplayFramework::DisplayFramework(DisplayFrameworkOptions options) : options_(std::move(options))

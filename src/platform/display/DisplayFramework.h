@@ -6,6 +6,7 @@
 #include "platform/display/RenderContext.h"
 #include "platform/display/RenderSupport.h"
 #include "platform/display/Stage.h"
+#include "platform/result/Result.h"
 #include "platform/signals/Signal.h"
 #include "platform/signals/Trackable.h"
 
@@ -56,11 +57,7 @@ public:
 
     // A framework that runs, or why none could start (SDL, the window or
     // the renderer failed); never a half-made one.
-    struct Result {
-        std::unique_ptr<DisplayFramework> framework;
-        std::string error;
-        explicit operator bool() const { return framework != nullptr; }
-    };
+    using Result = platform::Result<std::unique_ptr<DisplayFramework>>;
     static Result create(DisplayFrameworkOptions options = {});
 
     ~DisplayFramework() override;
@@ -165,7 +162,7 @@ private:
 
     explicit DisplayFramework(DisplayFrameworkOptions options);
     // SDL, the window or surface, and the renderer; false with `error` set.
-    bool open(std::string& error);
+    [[nodiscard]] bool open(std::string& error);
     Point windowToStage(float px, float py) const;
     int fingerId(SDL_FingerID finger);
     void setActive(bool active);

@@ -1,27 +1,9 @@
 #include "platform/display/SizedDisplayObject.h"
 
-#include "platform/debug/DebugConsole.h"
-
-#include <cmath>
-#include <string>
-
 namespace kwibo::platform {
 
-namespace {
-
-float sanitise(float v)
-{
-    if (!std::isfinite(v) || v < 0.0f) {
-        DebugConsole::line("display: refused size " + std::to_string(v) + "; using 0");
-        return 0.0f;
-    }
-    return v;
-}
-
-} // namespace
-
 SizedDisplayObject::SizedDisplayObject(float width, float height, std::uint32_t color)
-    : width_(sanitise(width)), height_(sanitise(height)), color_(color & 0xFFFFFF)
+    : size_(width, height, BoxSize::Refusal::Logged), color_(color & 0xFFFFFF)
 {}
 
 void SizedDisplayObject::setColor(std::uint32_t rgb)
@@ -35,21 +17,21 @@ void SizedDisplayObject::setColor(std::uint32_t rgb)
 
 void SizedDisplayObject::setWidth(float value)
 {
-    setSize(value, height_);
+    if (size_.setWidth(value)) {
+        setRequiresRedraw();
+    }
 }
 
 void SizedDisplayObject::setHeight(float value)
 {
-    setSize(width_, value);
+    if (size_.setHeight(value)) {
+        setRequiresRedraw();
+    }
 }
 
 void SizedDisplayObject::setSize(float width, float height)
 {
-    width = sanitise(width);
-    height = sanitise(height);
-    if (width != width_ || height != height_) {
-        width_ = width;
-        height_ = height;
+    if (size_.set(width, height)) {
         setRequiresRedraw();
     }
 }

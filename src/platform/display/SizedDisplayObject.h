@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/display/BoxSize.h"
 #include "platform/display/DisplayObject.h"
 
 #include <cstdint>
@@ -20,13 +21,12 @@ public:
 protected:
     SizedDisplayObject(float width, float height, std::uint32_t color);
 
-    float localWidth() const { return width_; }
-    float localHeight() const { return height_; }
-    Rectangle localBounds() const override { return {0, 0, width_, height_}; }
+    float localWidth() const { return size_.width(); }
+    float localHeight() const { return size_.height(); }
+    Rectangle localBounds() const override { return size_.bounds(); }
 
 private:
-    float width_;
-    float height_;
+    BoxSize size_;
     std::uint32_t color_;
 };
 

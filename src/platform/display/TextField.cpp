@@ -166,8 +166,8 @@ bool wrapParagraph(TTF_Font* font, std::string_view p, bool wrap, int maxWidth, 
 
 TextField::TextField(float width, float height, std::string text, std::string fontFamily, float fontSize,
                      std::uint32_t color, bool bold)
-    : width_(sanitiseSize(width)), height_(sanitiseSize(height)), text_(std::move(text)),
-      fontFamily_(std::move(fontFamily)), fontSize_(sanitiseSize(fontSize)), color_(color & 0xFFFFFF), bold_(bold)
+    : size_(width, height, BoxSize::Refusal::Silent), text_(std::move(text)), fontFamily_(std::move(fontFamily)),
+      fontSize_(sanitiseSize(fontSize)), color_(color & 0xFFFFFF), bold_(bold)
 {}
 
 void TextField::setContentScaleFactor(float scale)
@@ -270,21 +270,21 @@ void TextField::setLeading(float points)
 
 void TextField::setWidth(float value)
 {
-    setSize(value, height_);
+    if (size_.setWidth(value)) {
+        formatChanged();
+    }
 }
 
 void TextField::setHeight(float value)
 {
-    setSize(width_, value);
+    if (size_.setHeight(value)) {
+        formatChanged();
+    }
 }
 
 void TextField::setSize(float width, float height)
 {
-    width = sanitiseSize(width);
-    height = sanitiseSize(height);
-    if (width != width_ || height != height_) {
-        width_ = width;
-        height_ = height;
+    if (size_.set(width, height)) {
         formatChanged();
     }
 }
@@ -301,8 +301,8 @@ void TextField::layout(float scale)
     lineHeight_ = 0;
     clip_ = Clip{};
     const float gutter = kGutter * scale;
-    const float boxW = width_ * scale;
-    const float boxH = height_ * scale;
+    const float boxW = size_.width() * scale;
+    const float boxH = size_.height() * scale;
     boundsPx_ = Rectangle{gutter, gutter, 0, 0};
     if (fontSize_ <= 0.0f) {
         return;
@@ -436,7 +436,7 @@ void TextField::rasterise(float scale)
     rasterValid_ = true;
     rasterScale_ = scale;
     texture_.reset();
-    const Rectangle box{0, 0, std::ceil(width_ * scale), std::ceil(height_ * scale)};
+    const Rectangle box{0, 0, std::ceil(size_.width() * scale), std::ceil(size_.height() * scale)};
     const Rectangle area = boundsPx_.intersection(box);
     if (area.isEmpty() || lines_.empty()) {
         return;

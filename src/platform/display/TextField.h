@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/display/BoxSize.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Texture.h"
 
@@ -102,7 +103,7 @@ public:
     void setContentScaleFactor(float scale);
 
 protected:
-    Rectangle localBounds() const override { return {0, 0, width_, height_}; }
+    Rectangle localBounds() const override { return size_.bounds(); }
 
 private:
     struct Line {
@@ -118,8 +119,7 @@ private:
     void rasterise(float scale);
 
     float offStageScale_ = 1.0f;
-    float width_;
-    float height_;
+    BoxSize size_;
     std::string text_;
     std::string fontFamily_;
     float fontSize_;

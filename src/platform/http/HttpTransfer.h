@@ -76,10 +76,10 @@ private:
     static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* self);
     static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* self);
     static int onProgress(void* self, curl_off_t downTotal, curl_off_t downNow, curl_off_t upTotal, curl_off_t upNow);
-    bool takeBytes(std::size_t count);
+    [[nodiscard]] bool takeBytes(std::size_t count);
     // False stops the transfer (a redirect refused).
-    bool headerLine(std::string_view line);
-    bool redirectAllowed(const std::string& location);
+    [[nodiscard]] bool headerLine(std::string_view line);
+    [[nodiscard]] bool redirectAllowed(const std::string& location);
     // The header lines of the last response of the chain, as curl kept them.
     HttpHeaders finalHeaders() const;
 

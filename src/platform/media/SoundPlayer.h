@@ -42,7 +42,7 @@ public:
     // Opens the audio device unless done already; false (with one debug
     // line, on the first try only) when there is none, or for a silent
     // player. load() calls it.
-    bool openDevice();
+    [[nodiscard]] bool openDevice();
     // Whether the device is open (false before the first load).
     bool hasDevice() const { return device_; }
 

@@ -69,18 +69,16 @@ std::string hostOf(const std::string& url)
 
 Runtime::Result Runtime::create(RuntimeOptions options)
 {
-    Result result;
     if (gCurrent != nullptr) {
-        result.error = "a runtime exists already";
-        return result;
+        return Result::failure("a runtime exists already");
     }
     std::unique_ptr<Runtime> runtime(new Runtime(std::move(options)));
-    if (!runtime->start(result.error)) {
-        DebugConsole::line("Runtime: " + result.error);
-        return result;
+    std::string error;
+    if (!runtime->start(error)) {
+        DebugConsole::line("Runtime: " + error);
+        return Result::failure(std::move(error));
     }
-    result.runtime = std::move(runtime);
-    return result;
+    return Result::success(std::move(runtime));
 }
 
 Runtime::Runtime(RuntimeOptions options) : options_(std::move(options))
@@ -175,10 +173,10 @@ bool Runtime::start(std::string& error)
     display.preferGpu = options_.preferGpu;
     auto created = DisplayFramework::create(std::move(display));
     if (!created) {
-        error = "the display cannot start: " + created.error;
+        error = "the display cannot start: " + created.error();
         return false;
     }
-    framework_ = std::move(created.framework);
+    framework_ = std::move(created).value();
     const auto w = static_cast<float>(framework_->screenWidth());
     const auto h = static_cast<float>(framework_->screenHeight());
     framework_->configureStage(w / stageScale_, h / stageScale_, Rectangle{0, 0, w, h});
@@ -212,12 +210,15 @@ bool Runtime::start(std::string& error)
     previousScreenWidth_ = DeviceInfo::screenWidth();
     previousScreenHeight_ = DeviceInfo::screenHeight();
     previousScreenDpi_ = DeviceInfo::screenDpi();
-    DeviceInfo::setScreenSize(framework_->screenWidth(), framework_->screenHeight());
     double dpi = options_.screenDpi;
     if (!(std::isfinite(dpi) && dpi > 0.0)) {
         dpi = framework_->displayDpi().value_or(DeviceInfo::kDefaultScreenDpi);
     }
-    DeviceInfo::setScreenDpi(dpi);
+    if (!DeviceInfo::setScreenSize(framework_->screenWidth(), framework_->screenHeight()) ||
+        !DeviceInfo::setScreenDpi(dpi)) {
+        error = "the display reports no usable screen size or density";
+        return false;
+    }
 
     DebugConsole::line("Runtime: application tree " + Directories::applicationDirectory().string());
     if (!FontRegistry::registerAppFonts(Directories::applicationDirectory().string())) {
@@ -243,8 +244,9 @@ Runtime::~Runtime()
     http_.reset();
     if (previousScreenWidth_ > 0) {
         FontRegistry::reset();
-        DeviceInfo::setScreenSize(previousScreenWidth_, previousScreenHeight_);
-        DeviceInfo::setScreenDpi(previousScreenDpi_);
+        // Values DeviceInfo itself held before, so they are accepted again.
+        static_cast<void>(DeviceInfo::setScreenSize(previousScreenWidth_, previousScreenHeight_));
+        static_cast<void>(DeviceInfo::setScreenDpi(previousScreenDpi_));
     }
     if (setApplicationDirectory_) {
         Directories::setApplicationDirectory({});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/result/Result.h"
 #include "platform/runtime/RuntimeOptions.h"
 #include "platform/signals/Connection.h"
 
@@ -62,11 +63,7 @@ public:
 
     // A runtime, or why none could be built (the display could not start,
     // or another runtime exists). Never a half-built one.
-    struct Result {
-        std::unique_ptr<Runtime> runtime;
-        std::string error;
-        explicit operator bool() const { return runtime != nullptr; }
-    };
+    using Result = platform::Result<std::unique_ptr<Runtime>>;
     static Result create(RuntimeOptions options = {});
 
     Runtime(const Runtime&) = delete;
@@ -121,7 +118,7 @@ public:
 
 private:
     explicit Runtime(RuntimeOptions options);
-    bool start(std::string& error);
+    [[nodiscard]] bool start(std::string& error);
     std::optional<double> networkDeadline() const;
     bool waitForNetwork(double seconds);
 

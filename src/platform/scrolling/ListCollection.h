@@ -31,8 +31,8 @@ public:
     // Out-of-range indexes are clamped with a debug line.
     void addItemAt(ListItem item, int index);
     // False (and a debug line) when out of range.
-    bool setItemAt(ListItem item, int index);
-    bool removeItemAt(int index);
+    [[nodiscard]] bool setItemAt(ListItem item, int index);
+    [[nodiscard]] bool removeItemAt(int index);
     void removeAll();
     // The first index of an equal item, -1 when none.
     int indexOf(const ListItem& item) const;

@@ -143,17 +143,16 @@ void EncryptedStore::goMemoryOnly(const std::string& why)
     }
 }
 
-bool EncryptedStore::handleDamaged(const std::string& why)
+void EncryptedStore::handleDamaged(const std::string& why)
 {
     fs::path aside;
     const auto moved = DurableFile::moveAside(file_, ".damaged", &aside);
     if (!moved) {
         goMemoryOnly("unreadable (" + why + ") and cannot be moved aside: " + moved.error());
-        return false;
+        return;
     }
     DebugConsole::line("settings store " + file_.string() + " is damaged (" + why + "); moved aside to " +
                        aside.filename().string() + " and starting empty");
-    return true;
 }
 
 void EncryptedStore::load()

@@ -51,8 +51,8 @@ public:
 
     // Replaces the key's value. The session always sees the new value; true
     // when it is also safely on disk.
-    bool setItem(std::string_view key, std::span<const std::uint8_t> value);
-    bool setItem(std::string_view key, std::string_view text);
+    [[nodiscard]] bool setItem(std::string_view key, std::span<const std::uint8_t> value);
+    [[nodiscard]] bool setItem(std::string_view key, std::string_view text);
 
     // None when the key was never set; an empty value reads back present.
     std::optional<std::vector<std::uint8_t>> getItem(std::string_view key) const;
@@ -76,8 +76,8 @@ private:
     EncryptedStore();
     void load();
     void goMemoryOnly(const std::string& why);
-    bool handleDamaged(const std::string& why);
-    bool save();
+    void handleDamaged(const std::string& why);
+    [[nodiscard]] bool save();
 
     std::filesystem::path file_;
     std::optional<SecretKey> key_;

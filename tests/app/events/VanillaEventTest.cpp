@@ -29,7 +29,7 @@ TEST(VanillaEventTest, PayloadKinds)
     EXPECT_TRUE(close.hasData());
     EXPECT_EQ(close.flag(), false);
 
-    const auto screen = std::make_shared<ScreenVO>(ScreenConstants::SCREEN_METER, 42);
+    const auto screen = std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_METER, .data = 42});
     const VanillaEvent change(EventConstants::CHANGE_SCREEN, screen);
     EXPECT_EQ(change.screenVO(), screen);
     EXPECT_EQ(change.result(), nullptr);
@@ -42,7 +42,7 @@ TEST(VanillaEventTest, PayloadKinds)
 
 TEST(VanillaEventTest, CloneKeepsEverything)
 {
-    const auto screen = std::make_shared<ScreenVO>(ScreenConstants::SCREEN_LOGIN);
+    const auto screen = std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_LOGIN});
     const std::vector<VanillaEvent::Data> payloads = {{}, true, false, screen, std::make_shared<WebServiceResultVO>()};
     for (const auto& payload : payloads) {
         for (const bool flags : {false, true}) {
@@ -113,7 +113,8 @@ TEST(VanillaEventTest, ToStringShowsTheEventButNoPassword)
     auto child = std::make_shared<ChildVO>();
     child->id = 7;
     child->firstname = "Ania";
-    const auto screen = std::make_shared<ScreenVO>(ScreenConstants::SCREEN_METER, child, false, true, true);
+    const auto screen = std::make_shared<ScreenVO>(
+        ScreenVO{.id = ScreenConstants::SCREEN_METER, .data = child, .backEnabled = false, .firstInStack = true});
     EXPECT_EQ(VanillaEvent(EventConstants::CHANGE_SCREEN, screen).toString(),
               "[VanillaEvent type=\"CHANGE_SCREEN\" data=[ScreenVO id=\"METER\" data=[ChildVO id=7 "
               "firstname=\"Ania\"] navEnabled=true backEnabled=false firstInStack=true sideMenuEnabled=true "

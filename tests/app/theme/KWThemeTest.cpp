@@ -250,7 +250,7 @@ TEST(KWThemeTest, CalloutPaddingFollowsTheDensity)
         ThemedScreen::Options o = noTheme();
         o.scaleToDPI = row.scaleToDPI;
         ThemedScreen screen(o);
-        platform::DeviceInfo::setScreenDpi(row.dpi);
+        ASSERT_TRUE(platform::DeviceInfo::setScreenDpi(row.dpi));
         platform::DeviceInfo::setTablet(row.tablet);
         auto& theme = screen.makeTheme();
         EXPECT_EQ(theme.originalDPI(), row.originalDPI);

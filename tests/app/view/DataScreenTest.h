@@ -209,15 +209,17 @@ protected:
     void pickChild(std::int32_t childID)
     {
         children().setActiveChildID(childID);
-        shell_->changeScreen(std::make_shared<ScreenVO>(ScreenConstants::SCREEN_METER, children().getChildByID(childID),
-                                                        false, true, true, true, true, true));
+        shell_->changeScreen(std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_METER,
+                                                                 .data = children().getChildByID(childID),
+                                                                 .backEnabled = false,
+                                                                 .firstInStack = true}));
         shell_->settle();
     }
     // The categories screen as the meter opens it.
     void openCategories()
     {
-        shell_->changeScreen(std::make_shared<ScreenVO>(ScreenConstants::SCREEN_CATEGORIES, children().getActiveChild(),
-                                                        true, true, false, true, true, true));
+        shell_->changeScreen(std::make_shared<ScreenVO>(
+            ScreenVO{.id = ScreenConstants::SCREEN_CATEGORIES, .data = children().getActiveChild()}));
         shell_->settle();
     }
     void back()

@@ -154,16 +154,15 @@ protected:
         anna->getCategorieByID(3)->results = subjects;
         shell->children().setChildren(ChildList{anna});
         shell->children().setActiveChildID(anna->id);
-        shell->changeScreen(
-            std::make_shared<ScreenVO>(ScreenConstants::SCREEN_METER, anna, false, true, true, true, true, true));
+        shell->changeScreen(std::make_shared<ScreenVO>(
+            ScreenVO{.id = ScreenConstants::SCREEN_METER, .data = anna, .backEnabled = false, .firstInStack = true}));
         shell->harness().advance(1.5, 0.1);
         return shell;
     }
 
     static void open(NavigatorShell& shell, const char* id)
     {
-        shell.changeScreen(
-            std::make_shared<ScreenVO>(id, shell.children().getActiveChild(), true, true, false, true, true, true));
+        shell.changeScreen(std::make_shared<ScreenVO>(ScreenVO{.id = id, .data = shell.children().getActiveChild()}));
         shell.harness().advance(1.5, 0.1);
     }
 
@@ -261,8 +260,10 @@ TEST_P(ReadableScreensTest, SideMenuAtRestAndScrolledToTheEnd)
     }
     shell.children().setChildren(children);
     shell.children().setActiveChildID(8);
-    shell.shell().changeScreen(std::make_shared<ScreenVO>(
-        ScreenConstants::SCREEN_METER, shell.children().getActiveChild(), false, true, true, true, true, true));
+    shell.shell().changeScreen(std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_METER,
+                                                                   .data = shell.children().getActiveChild(),
+                                                                   .backEnabled = false,
+                                                                   .firstInStack = true}));
     shell.settle();
     shell.dispatch(VanillaEvent(EventConstants::REQUEST_CHILDREN_SUCCESS));
     shell.placeOpen();
@@ -277,11 +278,18 @@ TEST_P(ReadableScreensTest, SideMenuAtRestAndScrolledToTheEnd)
 TEST_P(ReadableScreensTest, SettingsAtRestAndScrolledToTheEnd)
 {
     NavigatorShell shell(GetParam().width, GetParam().height);
-    shell.changeScreen(std::make_shared<ScreenVO>(ScreenConstants::SCREEN_ADD_CHILD, std::string(), false, true, true,
-                                                  true, false, false));
+    shell.changeScreen(std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_ADD_CHILD,
+                                                           .data = std::string(),
+                                                           .backEnabled = false,
+                                                           .firstInStack = true,
+                                                           .rewardEnabled = false,
+                                                           .tipsEnabled = false}));
     shell.settle();
-    shell.changeScreen(std::make_shared<ScreenVO>(ScreenConstants::SCREEN_SETTINGS, std::string("Settings"), true, true,
-                                                  false, false, false, false));
+    shell.changeScreen(std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_SETTINGS,
+                                                           .data = std::string("Settings"),
+                                                           .sideMenuEnabled = false,
+                                                           .rewardEnabled = false,
+                                                           .tipsEnabled = false}));
     shell.settle();
     auto* view = dynamic_cast<SettingsView*>(shell.navigator().currentScreen());
     ASSERT_NE(view, nullptr);

@@ -143,7 +143,7 @@ TEST(SystemBrowserLaunch, StartsXdgOpenWithTheLinkAsItsOnlyArgumentAndReapsIt)
     bool reaped = false;
     DebugCapture quiet;
     while (!reaped && steady_clock::now() < deadline) {
-        SystemBrowser::open("");
+        EXPECT_FALSE(SystemBrowser::open(""));
         siginfo_t info{};
         reaped = waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) == -1 && errno == ECHILD;
         if (!reaped) {

@@ -105,9 +105,9 @@ TEST(FrameworkTest, AWindowOnTheDummyDriverRendersWithTheSoftwareFallback)
     options.height = 96;
     auto created = DisplayFramework::create(options);
     if (!created) {
-        GTEST_SKIP() << "no video driver: " << created.error;
+        GTEST_SKIP() << "no video driver: " << created.error();
     }
-    DisplayFramework& f = *created.framework;
+    DisplayFramework& f = *created.value();
     EXPECT_EQ(f.screenWidth(), 64);
     f.configureStage(32, 48, Rectangle{0, 0, 64, 96});
     EXPECT_FLOAT_EQ(f.stage().contentScaleFactor(), 2.0f);
@@ -124,9 +124,9 @@ TEST(FrameworkTest, BadOptionsAreReplacedWithTheDefaults)
     options.width = -5;
     options.headless = true;
     auto created = DisplayFramework::create(options);
-    ASSERT_TRUE(created) << created.error;
-    EXPECT_EQ(created.framework->screenWidth(), 640);
-    EXPECT_EQ(created.framework->screenHeight(), 960);
+    ASSERT_TRUE(created) << created.error();
+    EXPECT_EQ(created.value()->screenWidth(), 640);
+    EXPECT_EQ(created.value()->screenHeight(), 960);
 }
 
 } // namespace

@@ -162,7 +162,7 @@ TEST_F(PickerListTest, SelectionFollowsTheSharedCollection)
     collection->addItem({{"text", "first"}});
     collection->addItem({{"text", "second"}});
     picker->setSelectedIndex(1);
-    collection->removeItemAt(1); // the choice moves to the last item
+    EXPECT_TRUE(collection->removeItemAt(1)); // the choice moves to the last item
     collection->removeAll();
     EXPECT_EQ(changes, (std::vector<int>{-1, 0, 1, 0, -1}));
 }

@@ -52,12 +52,12 @@ TEST(RuntimeTest, OneAtATimeReachableThroughCurrentAndGoneWithItsOwner)
     EXPECT_THROW(Runtime::current(), std::logic_error);
     {
         auto created = Runtime::create(headless());
-        ASSERT_TRUE(created) << created.error;
-        EXPECT_EQ(&Runtime::current(), created.runtime.get());
+        ASSERT_TRUE(created) << created.error();
+        EXPECT_EQ(&Runtime::current(), created.value().get());
         auto second = Runtime::create(headless());
         EXPECT_FALSE(second);
-        EXPECT_NE(second.error.find("exists"), std::string::npos) << second.error;
-        EXPECT_EQ(&Runtime::current(), created.runtime.get()) << "a refused second one leaves the first in place";
+        EXPECT_NE(second.error().find("exists"), std::string::npos) << second.error();
+        EXPECT_EQ(&Runtime::current(), created.value().get()) << "a refused second one leaves the first in place";
     }
     EXPECT_FALSE(Runtime::exists());
     EXPECT_THROW(Runtime::current(), std::logic_error);
@@ -84,7 +84,7 @@ TEST(RuntimeTest, BadOptionsGiveAClearErrorAndNoRuntime)
         SCOPED_TRACE(c.name);
         auto created = Runtime::create(c.options);
         EXPECT_FALSE(created);
-        EXPECT_NE(created.error.find(c.error), std::string::npos) << created.error;
+        EXPECT_NE(created.error().find(c.error), std::string::npos) << created.error();
         EXPECT_FALSE(Runtime::exists());
     }
 }
@@ -95,14 +95,14 @@ TEST(RuntimeTest, TheApiUrlGetsItsFinalSlash)
         RuntimeOptions o = headless();
         o.apiUrl = given;
         auto created = Runtime::create(o);
-        ASSERT_TRUE(created) << created.error;
-        ASSERT_TRUE(created.runtime->apiUrlOverride().has_value());
-        EXPECT_EQ(created.runtime->apiUrlOverride()->back(), '/') << given;
-        EXPECT_EQ(created.runtime->apiUrlOverride()->size(), std::string("https://127.0.0.1:5/api/").size());
+        ASSERT_TRUE(created) << created.error();
+        ASSERT_TRUE(created.value()->apiUrlOverride().has_value());
+        EXPECT_EQ(created.value()->apiUrlOverride()->back(), '/') << given;
+        EXPECT_EQ(created.value()->apiUrlOverride()->size(), std::string("https://127.0.0.1:5/api/").size());
     }
     auto none = Runtime::create(headless());
     ASSERT_TRUE(none);
-    EXPECT_FALSE(none.runtime->apiUrlOverride().has_value());
+    EXPECT_FALSE(none.value()->apiUrlOverride().has_value());
 }
 
 TEST(RuntimeTest, StageScaleAndAssetScaleAndNonsenseScales)
@@ -123,8 +123,8 @@ TEST(RuntimeTest, StageScaleAndAssetScaleAndNonsenseScales)
         o.stageScale = c.stageScale;
         o.assetScale = c.assetScale;
         auto created = Runtime::create(o);
-        ASSERT_TRUE(created) << created.error;
-        Runtime& rt = *created.runtime;
+        ASSERT_TRUE(created) << created.error();
+        Runtime& rt = *created.value();
         EXPECT_FLOAT_EQ(rt.stageScale(), c.wantStageScale);
         EXPECT_FLOAT_EQ(rt.assetScale(), c.wantAssetScale);
         EXPECT_FLOAT_EQ(rt.stage().stageWidth(), c.stageWidth);
@@ -143,7 +143,7 @@ TEST(RuntimeTest, DeviceInfoReportsTheWindowWhileTheRuntimeLives)
         o.pixelHeight = 1920;
         o.screenDpi = 480.0;
         auto created = Runtime::create(o);
-        ASSERT_TRUE(created) << created.error;
+        ASSERT_TRUE(created) << created.error();
         EXPECT_EQ(DeviceInfo::screenWidth(), 1080);
         EXPECT_EQ(DeviceInfo::screenHeight(), 1920);
         EXPECT_DOUBLE_EQ(DeviceInfo::screenDpi(), 480.0);
@@ -154,7 +154,7 @@ TEST(RuntimeTest, DeviceInfoReportsTheWindowWhileTheRuntimeLives)
 
     // Headless, with no density given: DeviceInfo's phone default.
     auto created = Runtime::create(headless());
-    ASSERT_TRUE(created) << created.error;
+    ASSERT_TRUE(created) << created.error();
     EXPECT_EQ(DeviceInfo::screenWidth(), 640);
     EXPECT_EQ(DeviceInfo::screenHeight(), 960);
     EXPECT_DOUBLE_EQ(DeviceInfo::screenDpi(), DeviceInfo::kDefaultScreenDpi);
@@ -170,10 +170,10 @@ TEST(RuntimeTest, FontsAndDirectoriesAreSetForItsLifeOnly)
         o.storageDirectory = storage.path() / "kwibo";
         o.persistentStore = true;
         auto created = Runtime::create(o);
-        ASSERT_TRUE(created) << created.error;
+        ASSERT_TRUE(created) << created.error();
         EXPECT_EQ(Directories::applicationDirectory(), app.path());
-        EXPECT_TRUE(created.runtime->store().isPersistent());
-        EXPECT_EQ(created.runtime->store().file(), storage.path() / "kwibo" / EncryptedStore::kFileName);
+        EXPECT_TRUE(created.value()->store().isPersistent());
+        EXPECT_EQ(created.value()->store().file(), storage.path() / "kwibo" / EncryptedStore::kFileName);
         // No font in this tree: nothing registered, text falls back.
         EXPECT_FALSE(FontRegistry::isRegistered(FontRegistry::kAppFamily, false));
     }
@@ -181,10 +181,10 @@ TEST(RuntimeTest, FontsAndDirectoriesAreSetForItsLifeOnly)
 
     {
         auto created = Runtime::create(headless());
-        ASSERT_TRUE(created) << created.error;
+        ASSERT_TRUE(created) << created.error();
         EXPECT_TRUE(FontRegistry::isRegistered(FontRegistry::kAppFamily, false)) << "the build's font";
         EXPECT_TRUE(FontRegistry::isRegistered(FontRegistry::kAppFamily, true));
-        EXPECT_FALSE(created.runtime->store().isPersistent());
+        EXPECT_FALSE(created.value()->store().isPersistent());
     }
     EXPECT_FALSE(FontRegistry::isRegistered(FontRegistry::kAppFamily, false));
 }
@@ -290,8 +290,8 @@ TEST(RuntimeTest, TheRealLoopWakesForAReplyAndQuits)
     RuntimeOptions o = headless();
     o.virtualTime = false;
     auto created = Runtime::create(o);
-    ASSERT_TRUE(created) << created.error;
-    Runtime& rt = *created.runtime;
+    ASSERT_TRUE(created) << created.error();
+    Runtime& rt = *created.value();
     bool replied = false;
     auto request = rt.http().get(server.url("/r"));
     request->addEventListener(HttpCompleteEvent::COMPLETE, [&](Event&) {
@@ -346,8 +346,8 @@ TEST(RuntimeTest, AWebViewStillHeldWhenTheRuntimeGoesIsDisposed)
     std::shared_ptr<WebView> view;
     {
         auto created = Runtime::create(headless());
-        ASSERT_TRUE(created) << created.error;
-        view = created.runtime->webViews().createView();
+        ASSERT_TRUE(created) << created.error();
+        view = created.value()->webViews().createView();
         view->attach();
         view->loadURL("https://example.org/");
     }
@@ -371,10 +371,10 @@ TEST(RuntimeTest, AWindowedRuntimeOnTheDummyVideoDriver)
     o.persistentStore = false;
     auto created = Runtime::create(o);
     if (!created) {
-        GTEST_SKIP() << "no video driver: " << created.error;
+        GTEST_SKIP() << "no video driver: " << created.error();
     }
-    EXPECT_FALSE(created.runtime->isHeadless());
-    EXPECT_FALSE(created.runtime->hasVirtualTime());
+    EXPECT_FALSE(created.value()->isHeadless());
+    EXPECT_FALSE(created.value()->hasVirtualTime());
     EXPECT_EQ(DeviceInfo::screenWidth(), 320);
     EXPECT_GT(DeviceInfo::screenDpi(), 0.0);
 }

@@ -85,11 +85,11 @@ TEST(ListItemTest, CollectionAnnouncesEveryChange)
     using K = ListCollection::Change::Kind;
     c.addItem(ListItem{{"text", "a"}});
     c.addItemAt(ListItem{{"text", "b"}}, 9); // clamped to the end
-    c.setItemAt(ListItem{{"text", "c"}}, 0);
+    EXPECT_TRUE(c.setItemAt(ListItem{{"text", "c"}}, 0));
     EXPECT_FALSE(c.setItemAt(ListItem{}, 5));
     EXPECT_FALSE(c.removeItemAt(-1));
     EXPECT_EQ(c.indexOf(ListItem{{"text", "b"}}), 1);
-    c.removeItemAt(0);
+    EXPECT_TRUE(c.removeItemAt(0));
     c.removeAll();
     EXPECT_EQ(seen, (std::vector<std::pair<K, int>>{
                         {K::Added, 0}, {K::Added, 1}, {K::Replaced, 0}, {K::Removed, 0}, {K::Reset, -1}}));

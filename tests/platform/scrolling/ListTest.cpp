@@ -179,7 +179,7 @@ TEST(ListTest, SelectionFollowsInsertionsAndRemovals)
     s.list->setSelectedIndex(2);
     data->addItemAt(ListItem{{"index", 99}}, 0);
     EXPECT_EQ(s.list->selectedIndex(), 3);
-    data->removeItemAt(3);
+    EXPECT_TRUE(data->removeItemAt(3));
     EXPECT_EQ(s.list->selectedIndex(), -1);
 }
 

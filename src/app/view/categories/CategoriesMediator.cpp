@@ -45,9 +45,9 @@ void CategoriesMediator::handleResults(int categoryID)
         return;
     }
     childrenModel->setSelectedCategory(std::move(category));
-    dispatch(VanillaEvent(EventConstants::CHANGE_SCREEN,
-                          std::make_shared<ScreenVO>(ScreenConstants::SCREEN_RESULTS, std::move(child), true, true,
-                                                     false, true, true, true)));
+    dispatch(VanillaEvent(
+        EventConstants::CHANGE_SCREEN,
+        std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_RESULTS, .data = std::move(child)})));
 }
 
 } // namespace kwibo

@@ -175,8 +175,14 @@ void CouponCreateMediator::handleSubmitRewardFailed(VanillaEvent& event)
                 return;
             }
             dispatch(VanillaEvent(EventConstants::CHANGE_SCREEN,
-                                  std::make_shared<ScreenVO>(ScreenConstants::SCREEN_LOGIN, std::string("LOGIN"), false,
-                                                             false, true, false, false, false)));
+                                  std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_LOGIN,
+                                                                      .data = std::string("LOGIN"),
+                                                                      .navEnabled = false,
+                                                                      .backEnabled = false,
+                                                                      .firstInStack = true,
+                                                                      .sideMenuEnabled = false,
+                                                                      .rewardEnabled = false,
+                                                                      .tipsEnabled = false})));
         });
         return;
     }

@@ -193,8 +193,12 @@ void LoginMediator::requestMeter()
 {
     view().hideLoader();
     dispatch(VanillaEvent(EventConstants::CHANGE_SCREEN,
-                          std::make_shared<ScreenVO>(ScreenConstants::SCREEN_METER, std::string("METER"), false, true,
-                                                     true, true, false, false)));
+                          std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_METER,
+                                                              .data = std::string("METER"),
+                                                              .backEnabled = false,
+                                                              .firstInStack = true,
+                                                              .rewardEnabled = false,
+                                                              .tipsEnabled = false})));
 }
 
 void LoginMediator::handleVersionCheckFailed(VanillaEvent& event)
@@ -216,17 +220,22 @@ void LoginMediator::showFailure(VanillaEvent& event)
 
 void LoginMediator::handleForgotPassword()
 {
-    dispatch(
-        VanillaEvent(EventConstants::CHANGE_SCREEN, std::make_shared<ScreenVO>(ScreenConstants::SCREEN_FORGOT_PASSWORD,
-                                                                               Loc(Key::FORGOT_PASSWORD_TITLE), true,
-                                                                               true, false, false, false, false)));
+    dispatch(VanillaEvent(EventConstants::CHANGE_SCREEN,
+                          std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_FORGOT_PASSWORD,
+                                                              .data = Loc(Key::FORGOT_PASSWORD_TITLE),
+                                                              .sideMenuEnabled = false,
+                                                              .rewardEnabled = false,
+                                                              .tipsEnabled = false})));
 }
 
 void LoginMediator::handleExplanation()
 {
     dispatch(VanillaEvent(EventConstants::CHANGE_SCREEN,
-                          std::make_shared<ScreenVO>(ScreenConstants::SCREEN_EXPLANATION, Loc(Key::ABOUT_KWIBO), true,
-                                                     true, false, false, false, false)));
+                          std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_EXPLANATION,
+                                                              .data = Loc(Key::ABOUT_KWIBO),
+                                                              .sideMenuEnabled = false,
+                                                              .rewardEnabled = false,
+                                                              .tipsEnabled = false})));
 }
 
 void LoginMediator::handleCountryChanged()
@@ -234,8 +243,14 @@ void LoginMediator::handleCountryChanged()
     // The title is looked up now, in the market being left: the new
     // screen's mediator loads the new market's file only later.
     dispatch(VanillaEvent(EventConstants::CHANGE_SCREEN,
-                          std::make_shared<ScreenVO>(ScreenConstants::SCREEN_LOGIN, Loc(Key::LOGIN), false, false, true,
-                                                     false, false, false)));
+                          std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_LOGIN,
+                                                              .data = Loc(Key::LOGIN),
+                                                              .navEnabled = false,
+                                                              .backEnabled = false,
+                                                              .firstInStack = true,
+                                                              .sideMenuEnabled = false,
+                                                              .rewardEnabled = false,
+                                                              .tipsEnabled = false})));
 }
 
 void LoginMediator::onRemove()

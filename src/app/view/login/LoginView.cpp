@@ -223,7 +223,9 @@ void LoginView::handleDownloadOK()
         platform::DebugConsole::line("LoginView: the version reply has no download link");
         return;
     }
-    platform::SystemBrowser::open(*url);
+    if (!platform::SystemBrowser::open(*url)) {
+        platform::DebugConsole::line("LoginView: the download link could not be opened");
+    }
 }
 
 void LoginView::handleCancel()

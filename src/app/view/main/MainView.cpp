@@ -122,8 +122,14 @@ void MainView::buildUI()
     sideMenu->setX(static_cast<float>(Constants::stageWidth() - LayoutConstants::navBarSize()));
     _sideMenu = addChild(std::move(sideMenu));
 
-    _navigator->showScreen(std::make_shared<ScreenVO>(ScreenConstants::SCREEN_LOGIN, std::string(), false, false, true,
-                                                      false, false, false));
+    _navigator->showScreen(std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_LOGIN,
+                                                               .data = std::string(),
+                                                               .navEnabled = false,
+                                                               .backEnabled = false,
+                                                               .firstInStack = true,
+                                                               .sideMenuEnabled = false,
+                                                               .rewardEnabled = false,
+                                                               .tipsEnabled = false}));
     _initialized = true;
     handlePush();
 }
@@ -211,9 +217,10 @@ void MainView::handlePush()
     }
     // A newer link wins over one still waiting.
     _waitingChildID = 0;
-    _context->eventDispatcher().dispatchEvent(
-        VanillaEvent(EventConstants::CHANGE_SCREEN, std::make_shared<ScreenVO>(ScreenConstants::SCREEN_METER, _childID,
-                                                                               false, true, true, true, true, true)));
+    _context->eventDispatcher().dispatchEvent(VanillaEvent(
+        EventConstants::CHANGE_SCREEN,
+        std::make_shared<ScreenVO>(ScreenVO{
+            .id = ScreenConstants::SCREEN_METER, .data = _childID, .backEnabled = false, .firstInStack = true})));
 }
 
 void MainView::openWaitingLink()
@@ -223,9 +230,10 @@ void MainView::openWaitingLink()
     }
     // The navigator opens it only for a child of the list now loaded.
     const auto childID = std::exchange(_waitingChildID, 0);
-    _context->eventDispatcher().dispatchEvent(
-        VanillaEvent(EventConstants::CHANGE_SCREEN, std::make_shared<ScreenVO>(ScreenConstants::SCREEN_METER, childID,
-                                                                               false, true, true, true, true, true)));
+    _context->eventDispatcher().dispatchEvent(VanillaEvent(
+        EventConstants::CHANGE_SCREEN,
+        std::make_shared<ScreenVO>(ScreenVO{
+            .id = ScreenConstants::SCREEN_METER, .data = childID, .backEnabled = false, .firstInStack = true})));
 }
 
 void MainView::dropWaitingLink(const char* why)

@@ -71,8 +71,9 @@ void MeterMediator::handleShowResults()
     if (!child) {
         return;
     }
-    dispatch(VanillaEvent(EventConstants::CHANGE_SCREEN,
-                          std::make_shared<ScreenVO>(ScreenConstants::SCREEN_CATEGORIES, child, true, true)));
+    dispatch(
+        VanillaEvent(EventConstants::CHANGE_SCREEN,
+                     std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_CATEGORIES, .data = child})));
 }
 
 void MeterMediator::handleChangeScreen(VanillaEvent&)

@@ -75,10 +75,10 @@ void NavigatorMediator::handleToggleSideMenu()
 
 void NavigatorMediator::handleReward()
 {
-    dispatch(
-        VanillaEvent(EventConstants::CHANGE_SCREEN, std::make_shared<ScreenVO>(ScreenConstants::SCREEN_COUPON_CREATE,
-                                                                               Loc(LocaleKeyConstants::COUPON_TITLE),
-                                                                               true, true, false, true, false, true)));
+    dispatch(VanillaEvent(EventConstants::CHANGE_SCREEN,
+                          std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_COUPON_CREATE,
+                                                              .data = Loc(LocaleKeyConstants::COUPON_TITLE),
+                                                              .rewardEnabled = false})));
 }
 
 } // namespace kwibo

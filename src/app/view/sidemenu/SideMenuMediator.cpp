@@ -27,7 +27,8 @@ namespace {
 // was, no side-menu, reward or tips buttons.
 std::shared_ptr<ScreenVO> menuScreen(const char* id, const char* titleKey)
 {
-    return std::make_shared<ScreenVO>(id, Loc(titleKey), true, true, false, false, false, false);
+    return std::make_shared<ScreenVO>(ScreenVO{
+        .id = id, .data = Loc(titleKey), .sideMenuEnabled = false, .rewardEnabled = false, .tipsEnabled = false});
 }
 
 } // namespace
@@ -74,9 +75,10 @@ void SideMenuMediator::handleChildSelected(int childID)
     // puts it into the request and closes the menu only once the presenter
     // takes the request. One refused during a transition leaves the child
     // and the open menu as they were, for another tap.
-    dispatch(VanillaEvent(EventConstants::CHANGE_SCREEN,
-                          std::make_shared<ScreenVO>(Screens::SCREEN_METER, ScreenVO::Data(child->id), false, true,
-                                                     true, true, true, true)));
+    dispatch(
+        VanillaEvent(EventConstants::CHANGE_SCREEN,
+                     std::make_shared<ScreenVO>(ScreenVO{
+                         .id = Screens::SCREEN_METER, .data = child->id, .backEnabled = false, .firstInStack = true})));
 }
 
 void SideMenuMediator::handleAddChild()
@@ -185,8 +187,14 @@ void SideMenuMediator::closeAndShow(std::shared_ptr<ScreenVO> screenVO)
 
 void SideMenuMediator::showLoginScreen()
 {
-    closeAndShow(std::make_shared<ScreenVO>(Screens::SCREEN_LOGIN, std::string(Screens::SCREEN_LOGIN), false, false,
-                                            true, false, false, false));
+    closeAndShow(std::make_shared<ScreenVO>(ScreenVO{.id = Screens::SCREEN_LOGIN,
+                                                     .data = std::string(Screens::SCREEN_LOGIN),
+                                                     .navEnabled = false,
+                                                     .backEnabled = false,
+                                                     .firstInStack = true,
+                                                     .sideMenuEnabled = false,
+                                                     .rewardEnabled = false,
+                                                     .tipsEnabled = false}));
 }
 
 } // namespace kwibo

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <limits>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace kwibo {
@@ -22,6 +23,13 @@ std::int64_t half(double length)
 {
     const std::int64_t whole = Utils::cutToInt(length);
     return whole >= 0 ? whole / 2 : (whole - 1) / 2;
+}
+
+// Names the key only: values are credentials and personal settings.
+void reportUnsaved(std::string_view key)
+{
+    platform::DebugConsole::line("Utils: the setting " + std::string(key) +
+                                 " could not be saved and lasts for this session only");
 }
 
 } // namespace
@@ -67,7 +75,9 @@ int Utils::centeredPosition(int stageLength, double objectLength)
 
 void Utils::saveEncryptedString(std::string_view key, std::string_view text)
 {
-    platform::Runtime::current().store().setItem(key, text);
+    if (!platform::Runtime::current().store().setItem(key, text)) {
+        reportUnsaved(key);
+    }
 }
 
 std::optional<std::string> Utils::loadEncryptedString(std::string_view key)
@@ -84,7 +94,9 @@ std::optional<std::string> Utils::loadEncryptedString(std::string_view key)
 void Utils::saveEncryptedBoolean(std::string_view key, bool value)
 {
     const std::uint8_t byte = value ? 1 : 0;
-    platform::Runtime::current().store().setItem(key, std::span<const std::uint8_t>(&byte, 1));
+    if (!platform::Runtime::current().store().setItem(key, std::span<const std::uint8_t>(&byte, 1))) {
+        reportUnsaved(key);
+    }
 }
 
 bool Utils::loadEncryptedBoolean(std::string_view key)

@@ -11,15 +11,31 @@
 namespace kwibo {
 namespace {
 
-// A flag where the data belongs would silently become a child id.
+// No positional form compiles, in parentheses or braces: the flags go by
+// name, so a swapped pair cannot slip through.
+template <typename... Args>
+concept BracedFrom = requires(Args... args)
+{
+    ScreenVO{args...};
+};
+static_assert(!std::is_constructible_v<ScreenVO, std::string>);
 static_assert(!std::is_constructible_v<ScreenVO, std::string, bool>);
 static_assert(!std::is_constructible_v<ScreenVO, std::string, bool, bool, bool>);
-static_assert(std::is_constructible_v<ScreenVO, std::string, std::int32_t>);
-static_assert(!std::is_default_constructible_v<ScreenVO>);
+static_assert(!std::is_constructible_v<ScreenVO, std::string, std::int32_t>);
+static_assert(!std::is_constructible_v<ScreenVO, std::string, ScreenVO::Data, bool, bool, bool, bool, bool, bool>);
+static_assert(!BracedFrom<std::string>);
+static_assert(!BracedFrom<std::string, ScreenVO::Data, bool, bool>);
+
+template <typename D>
+concept NamedData = requires(D data)
+{
+    ScreenVO{.id = "X", .data = data};
+};
+static_assert(NamedData<std::int32_t> && NamedData<std::string> && NamedData<std::shared_ptr<ChildVO>>);
 
 TEST(ScreenVOTest, Defaults)
 {
-    const ScreenVO screen(ScreenConstants::SCREEN_METER);
+    const ScreenVO screen{.id = ScreenConstants::SCREEN_METER};
     EXPECT_EQ(screen.id, "METER");
     EXPECT_TRUE(std::holds_alternative<std::monostate>(screen.data));
     EXPECT_TRUE(screen.backEnabled);
@@ -30,7 +46,7 @@ TEST(ScreenVOTest, Defaults)
     EXPECT_TRUE(screen.tipsEnabled);
 }
 
-TEST(ScreenVOTest, FlagsByPositionBackBeforeNav)
+TEST(ScreenVOTest, EachFlagByName)
 {
     struct Row {
         int position; // which flag alone is switched from its default
@@ -42,7 +58,14 @@ TEST(ScreenVOTest, FlagsByPositionBackBeforeNav)
         {4, true, true, false, true, false, true}, {5, true, true, false, true, true, false},
     };
     for (const auto& row : rows) {
-        const ScreenVO screen("X", "Title", row.back, row.nav, row.first, row.side, row.reward, row.tips);
+        const ScreenVO screen{.id = "X",
+                              .data = "Title",
+                              .navEnabled = row.nav,
+                              .backEnabled = row.back,
+                              .firstInStack = row.first,
+                              .sideMenuEnabled = row.side,
+                              .rewardEnabled = row.reward,
+                              .tipsEnabled = row.tips};
         SCOPED_TRACE(row.position);
         EXPECT_EQ(screen.backEnabled, row.back);
         EXPECT_EQ(screen.navEnabled, row.nav);
@@ -55,10 +78,10 @@ TEST(ScreenVOTest, FlagsByPositionBackBeforeNav)
 
 TEST(ScreenVOTest, DataKinds)
 {
-    EXPECT_EQ(std::get<std::string>(ScreenVO("LOGIN", "Log in").data), "Log in");
-    EXPECT_EQ(std::get<std::int32_t>(ScreenVO("METER", 42).data), 42);
+    EXPECT_EQ(std::get<std::string>(ScreenVO{.id = "LOGIN", .data = "Log in"}.data), "Log in");
+    EXPECT_EQ(std::get<std::int32_t>(ScreenVO{.id = "METER", .data = 42}.data), 42);
     const auto child = std::make_shared<ChildVO>();
-    EXPECT_EQ(std::get<std::shared_ptr<ChildVO>>(ScreenVO("METER", child).data), child);
+    EXPECT_EQ(std::get<std::shared_ptr<ChildVO>>(ScreenVO{.id = "METER", .data = child}.data), child);
 }
 
 } // namespace

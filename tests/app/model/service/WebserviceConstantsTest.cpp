@@ -43,7 +43,7 @@ TEST_F(WebserviceConstantsTest, StoredMarketSelectsHostsAndEveryOtherMarketGetsU
     EXPECT_EQ(WebserviceConstants::getAvatarURL(), WebserviceConstants::KWIBO_API_AVATAR_URL_US);
     for (const auto& c : cases) {
         SCOPED_TRACE(*c.market);
-        runtime().store().setItem("COUNTRY", *c.market);
+        static_cast<void>(runtime().store().setItem("COUNTRY", *c.market));
         EXPECT_EQ(WebserviceConstants::getAPIURL(), c.api);
         EXPECT_EQ(WebserviceConstants::getAvatarURL(), c.avatar);
     }
@@ -73,13 +73,13 @@ TEST_F(WebserviceConstantsTest, TheRuntimesApiUrlRedirectsEveryMarket)
 {
     apiUrl_ = "https://127.0.0.1:1/";
     restart();
-    runtime().store().setItem("COUNTRY", "nl");
+    static_cast<void>(runtime().store().setItem("COUNTRY", "nl"));
     EXPECT_EQ(WebserviceConstants::getAPIURL(), "https://127.0.0.1:1/");
     EXPECT_EQ(WebserviceConstants::getAvatarURL(), WebserviceConstants::KWIBO_API_AVATAR_URL_NL)
         << "the avatar host follows the market still";
     apiUrl_.reset();
     restart();
-    runtime().store().setItem("COUNTRY", "nl");
+    static_cast<void>(runtime().store().setItem("COUNTRY", "nl"));
     EXPECT_EQ(WebserviceConstants::getAPIURL(), WebserviceConstants::KWIBO_API_URL_NL);
 }
 

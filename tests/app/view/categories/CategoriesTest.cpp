@@ -69,8 +69,8 @@ TEST_F(CategoriesTest, ACachedReplyFillsTheScreenBeforeItsSlideInStarts)
     cacheReply("5-42-7", categoriesReply(kSam, kSamsWeek));
     pickChild(kSam);
     takeHeard();
-    shell().changeScreen(std::make_shared<ScreenVO>(ScreenConstants::SCREEN_CATEGORIES, children().getActiveChild(),
-                                                    true, true, false, true, true, true));
+    shell().changeScreen(std::make_shared<ScreenVO>(
+        ScreenVO{.id = ScreenConstants::SCREEN_CATEGORIES, .data = children().getActiveChild()}));
     auto* view = current<CategoriesView>();
     ASSERT_NE(view, nullptr);
     bool filledAtShow = false;

@@ -182,8 +182,8 @@ public:
         }
         // The meter screen below keeps its own tips to itself.
         Utils::saveEncryptedBoolean(StoreKeyConstants::FIRST_RUN_METER, true);
-        _shell.changeScreen(std::make_shared<ScreenVO>(ScreenConstants::SCREEN_METER, ScreenVO::Data(CHILD_ID), false,
-                                                       true, true, true, true, true));
+        _shell.changeScreen(std::make_shared<ScreenVO>(ScreenVO{
+            .id = ScreenConstants::SCREEN_METER, .data = CHILD_ID, .backEnabled = false, .firstInStack = true}));
         settle();
         tapCentre(*navigator().rewardButton());
         settle();

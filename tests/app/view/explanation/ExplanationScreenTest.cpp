@@ -25,8 +25,11 @@ public:
     explicit ExplanationScreen(std::string market = "us", int width = 320, int height = 480)
         : shell_(width, height, std::move(market))
     {
-        shell_.changeScreen(std::make_shared<ScreenVO>(ScreenConstants::SCREEN_EXPLANATION, std::string("About"), true,
-                                                       true, false, false, false, false));
+        shell_.changeScreen(std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_EXPLANATION,
+                                                                .data = std::string("About"),
+                                                                .sideMenuEnabled = false,
+                                                                .rewardEnabled = false,
+                                                                .tipsEnabled = false}));
         shell_.settle(2.0);
     }
 
@@ -145,8 +148,11 @@ TEST(ExplanationScreenTest, EveryVisitStartsAtTheFirstSlide)
     auto* first = screen.view();
     screen.shell().navigator().signalBack.dispatch();
     screen.shell().settle(1.1);
-    screen.shell().changeScreen(std::make_shared<ScreenVO>(ScreenConstants::SCREEN_EXPLANATION, std::string("About"),
-                                                           true, true, false, false, false, false));
+    screen.shell().changeScreen(std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_EXPLANATION,
+                                                                    .data = std::string("About"),
+                                                                    .sideMenuEnabled = false,
+                                                                    .rewardEnabled = false,
+                                                                    .tipsEnabled = false}));
     screen.shell().settle(2.0);
     ASSERT_NE(screen.view(), nullptr);
     EXPECT_NE(screen.view(), first);

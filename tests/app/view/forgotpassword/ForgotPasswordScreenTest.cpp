@@ -28,8 +28,13 @@ public:
     explicit ForgotPasswordScreen(int width = 320, int height = 480, platform::RuntimeOptions runtime = {})
         : shell_(width, height, "us", std::move(runtime))
     {
-        shell_.changeScreen(std::make_shared<ScreenVO>(ScreenConstants::SCREEN_ADD_CHILD, std::string("First"), false,
-                                                       true, true, false, false, false));
+        shell_.changeScreen(std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_ADD_CHILD,
+                                                                .data = std::string("First"),
+                                                                .backEnabled = false,
+                                                                .firstInStack = true,
+                                                                .sideMenuEnabled = false,
+                                                                .rewardEnabled = false,
+                                                                .tipsEnabled = false}));
         shell_.settle();
     }
 
@@ -42,8 +47,11 @@ public:
         if (stageScale) {
             Constants::setStageScaleFactor(*stageScale);
         }
-        shell_.changeScreen(std::make_shared<ScreenVO>(ScreenConstants::SCREEN_FORGOT_PASSWORD, std::string("Password"),
-                                                       true, true, false, false, false, false));
+        shell_.changeScreen(std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_FORGOT_PASSWORD,
+                                                                .data = std::string("Password"),
+                                                                .sideMenuEnabled = false,
+                                                                .rewardEnabled = false,
+                                                                .tipsEnabled = false}));
     }
 
     testing::NavigatorShell& shell() { return shell_; }

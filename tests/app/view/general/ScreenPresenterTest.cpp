@@ -42,7 +42,7 @@ protected:
 
     static std::shared_ptr<ScreenVO> request(const std::string& id, bool first = false, bool nav = true)
     {
-        return std::make_shared<ScreenVO>(id, ScreenVO::Data{}, true, nav, first);
+        return std::make_shared<ScreenVO>(ScreenVO{.id = id, .navEnabled = nav, .firstInStack = first});
     }
 
     TestScreen* top() const { return static_cast<TestScreen*>(presenter_->stackedScreen(presenter_->stackSize() - 1)); }

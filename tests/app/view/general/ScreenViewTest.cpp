@@ -273,9 +273,10 @@ TEST(ScreenViewWithPresenterTest, GoingBackWhileAnAlertIsUpDisposesItWithTheScre
             return std::make_unique<TestScreen>(TestScreen::Setup{id, log, {}, TestScreen::Hooks::Slide, false});
         });
     }
-    presenter->showScreen(std::make_shared<ScreenVO>("METER", ScreenVO::Data{}, false, true, true));
+    presenter->showScreen(
+        std::make_shared<ScreenVO>(ScreenVO{.id = "METER", .backEnabled = false, .firstInStack = true}));
     stage.advance(0.6);
-    presenter->showScreen(std::make_shared<ScreenVO>("CATEGORIES"));
+    presenter->showScreen(std::make_shared<ScreenVO>(ScreenVO{.id = "CATEGORIES"}));
     stage.advance(0.6);
 
     ScreenView* categories = presenter->currentScreen();

@@ -170,8 +170,14 @@ TEST(LoginViewTest, AFlagCountsTheTouchThatBeganOnItWhereverItEnds)
 TEST(LoginViewTest, ItFadesInWhereItStandsAndSlidesOutToTheLeft)
 {
     LoginWorld world;
-    world.shell().changeScreen(std::make_shared<ScreenVO>(ScreenConstants::SCREEN_LOGIN, std::string(), false, false,
-                                                          true, false, false, false));
+    world.shell().changeScreen(std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_LOGIN,
+                                                                   .data = std::string(),
+                                                                   .navEnabled = false,
+                                                                   .backEnabled = false,
+                                                                   .firstInStack = true,
+                                                                   .sideMenuEnabled = false,
+                                                                   .rewardEnabled = false,
+                                                                   .tipsEnabled = false}));
     auto* view = world.login();
     ASSERT_NE(view, nullptr);
     std::vector<float> alphas;
@@ -192,8 +198,11 @@ TEST(LoginViewTest, ItFadesInWhereItStandsAndSlidesOutToTheLeft)
     EXPECT_FLOAT_EQ(view->alpha(), 1.0f);
 
     // Covered forward: out to the left, where it waits invisible.
-    world.shell().changeScreen(std::make_shared<ScreenVO>(ScreenConstants::SCREEN_EXPLANATION, std::string("x"), true,
-                                                          true, false, false, false, false));
+    world.shell().changeScreen(std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_EXPLANATION,
+                                                                   .data = std::string("x"),
+                                                                   .sideMenuEnabled = false,
+                                                                   .rewardEnabled = false,
+                                                                   .tipsEnabled = false}));
     world.settle(0.25);
     EXPECT_LT(view->x(), 0.0f);
     EXPECT_GT(view->x(), -static_cast<float>(Constants::stageWidth()));

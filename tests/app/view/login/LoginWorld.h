@@ -111,8 +111,14 @@ public:
     // The login screen as the root view shows it at start.
     void showLogin(std::string data = "")
     {
-        _shell.changeScreen(std::make_shared<ScreenVO>(ScreenConstants::SCREEN_LOGIN, std::move(data), false, false,
-                                                       true, false, false, false));
+        _shell.changeScreen(std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_LOGIN,
+                                                                .data = std::move(data),
+                                                                .navEnabled = false,
+                                                                .backEnabled = false,
+                                                                .firstInStack = true,
+                                                                .sideMenuEnabled = false,
+                                                                .rewardEnabled = false,
+                                                                .tipsEnabled = false}));
         settle();
     }
     void settle(double seconds = 1.1) { _shell.settle(seconds); }

@@ -138,8 +138,14 @@ TEST_F(MainViewTest, ALaunchLinkOpensAChildsMeterOnlyWhileAParentIsLoggedIn)
 
     // After a logout the login screen is the root again: links are dropped.
     main_->context().eventDispatcher().dispatchEvent(
-        VanillaEvent(EventConstants::CHANGE_SCREEN, std::make_shared<ScreenVO>("LOGIN", std::string("LOGIN"), false,
-                                                                               false, true, false, false, false)));
+        VanillaEvent(EventConstants::CHANGE_SCREEN, std::make_shared<ScreenVO>(ScreenVO{.id = "LOGIN",
+                                                                                        .data = std::string("LOGIN"),
+                                                                                        .navEnabled = false,
+                                                                                        .backEnabled = false,
+                                                                                        .firstInStack = true,
+                                                                                        .sideMenuEnabled = false,
+                                                                                        .rewardEnabled = false,
+                                                                                        .tipsEnabled = false})));
     requests_.clear();
     link("kwibo://{\"child_id\":9}");
     EXPECT_TRUE(requests_.empty());
@@ -182,17 +188,27 @@ TEST_F(MainViewTest, ALinkReadBeforeTheLoginOpensItsChildOnceThatLoginsListIsIn)
         }
         bus.dispatchEvent(VanillaEvent(EventConstants::LOGIN_SUCCESS));
         if (row.logOutFirst) {
-            bus.dispatchEvent(VanillaEvent(
-                EventConstants::CHANGE_SCREEN,
-                std::make_shared<ScreenVO>("LOGIN", std::string("LOGIN"), false, false, true, false, false, false)));
+            bus.dispatchEvent(VanillaEvent(EventConstants::CHANGE_SCREEN,
+                                           std::make_shared<ScreenVO>(ScreenVO{.id = "LOGIN",
+                                                                               .data = std::string("LOGIN"),
+                                                                               .navEnabled = false,
+                                                                               .backEnabled = false,
+                                                                               .firstInStack = true,
+                                                                               .sideMenuEnabled = false,
+                                                                               .rewardEnabled = false,
+                                                                               .tipsEnabled = false})));
             harness_->advance(2.0);
             bus.dispatchEvent(VanillaEvent(EventConstants::LOGIN_SUCCESS));
         }
         // The version check shows the childless meter; the list comes in
         // while its transition runs.
-        bus.dispatchEvent(
-            VanillaEvent(EventConstants::CHANGE_SCREEN, std::make_shared<ScreenVO>("METER", std::string("METER"), false,
-                                                                                   true, true, true, false, false)));
+        bus.dispatchEvent(VanillaEvent(EventConstants::CHANGE_SCREEN,
+                                       std::make_shared<ScreenVO>(ScreenVO{.id = "METER",
+                                                                           .data = std::string("METER"),
+                                                                           .backEnabled = false,
+                                                                           .firstInStack = true,
+                                                                           .rewardEnabled = false,
+                                                                           .tipsEnabled = false})));
         ASSERT_FALSE(main_->navigator()->isIdle());
         ChildList list;
         for (const auto id : row.listed) {
@@ -219,9 +235,15 @@ TEST_F(MainViewTest, ALinkReadBeforeTheLoginOpensItsChildOnceThatLoginsListIsIn)
         EXPECT_TRUE(requests_.empty());
 
         // Back to nobody logged in for the next row.
-        bus.dispatchEvent(
-            VanillaEvent(EventConstants::CHANGE_SCREEN, std::make_shared<ScreenVO>("LOGIN", std::string("LOGIN"), false,
-                                                                                   false, true, false, false, false)));
+        bus.dispatchEvent(VanillaEvent(EventConstants::CHANGE_SCREEN,
+                                       std::make_shared<ScreenVO>(ScreenVO{.id = "LOGIN",
+                                                                           .data = std::string("LOGIN"),
+                                                                           .navEnabled = false,
+                                                                           .backEnabled = false,
+                                                                           .firstInStack = true,
+                                                                           .sideMenuEnabled = false,
+                                                                           .rewardEnabled = false,
+                                                                           .tipsEnabled = false})));
         harness_->advance(3.0);
     }
 }
@@ -262,7 +284,8 @@ TEST(MainViewAvatarsTest, TheBarAndTheSideMenuRowsShowAvatarsThroughTheGivenLoad
     auto& bus = main->context().eventDispatcher();
     bus.dispatchEvent(VanillaEvent(EventConstants::LOGIN_SUCCESS));
     bus.dispatchEvent(VanillaEvent(EventConstants::CHANGE_SCREEN,
-                                   std::make_shared<ScreenVO>("METER", child, false, true, true, true, true, true)));
+                                   std::make_shared<ScreenVO>(ScreenVO{
+                                       .id = "METER", .data = child, .backEnabled = false, .firstInStack = true})));
     bus.dispatchEvent(VanillaEvent(EventConstants::REQUEST_CHILDREN_SUCCESS));
     const auto rowAvatar = [main] {
         const auto& rows = main->sideMenu()->childRows();

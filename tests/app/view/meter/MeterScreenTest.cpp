@@ -85,13 +85,19 @@ protected:
     MeterView* showAfterLogin()
     {
         shell_.children().setActiveChildID(0);
-        return show(std::make_shared<ScreenVO>("METER", std::string("METER"), false, true, true, true, false, false));
+        return show(std::make_shared<ScreenVO>(ScreenVO{.id = "METER",
+                                                        .data = std::string("METER"),
+                                                        .backEnabled = false,
+                                                        .firstInStack = true,
+                                                        .rewardEnabled = false,
+                                                        .tipsEnabled = false}));
     }
     // A child picked in the side menu: active first, then its screen.
     MeterView* showChild(const std::shared_ptr<ChildVO>& picked)
     {
         shell_.children().setActiveChildID(picked->id);
-        return show(std::make_shared<ScreenVO>("METER", Data(picked), false, true, true, true, true, true));
+        return show(std::make_shared<ScreenVO>(
+            ScreenVO{.id = "METER", .data = picked, .backEnabled = false, .firstInStack = true}));
     }
     MeterView* show(std::shared_ptr<ScreenVO> request)
     {
@@ -177,8 +183,11 @@ TEST_F(MeterScreenTest, BackOnTheScreenOpensTheSideMenuAgainOnlyWhileNoChildIsAc
 {
     showAfterLogin();
     shell_.settle();
-    shell_.changeScreen(
-        std::make_shared<ScreenVO>("SETTINGS", std::string("Settings"), true, true, false, false, false, false));
+    shell_.changeScreen(std::make_shared<ScreenVO>(ScreenVO{.id = "SETTINGS",
+                                                            .data = std::string("Settings"),
+                                                            .sideMenuEnabled = false,
+                                                            .rewardEnabled = false,
+                                                            .tipsEnabled = false}));
     shell_.settle();
     takeHeard();
     shell_.dispatch(VanillaEvent(EventConstants::BACK_SCREEN));
@@ -191,8 +200,11 @@ TEST_F(MeterScreenTest, BackOnTheScreenOpensTheSideMenuAgainOnlyWhileNoChildIsAc
     // With a child active the screen leaves the menu alone.
     showChild(anna_);
     shell_.settle(8.0);
-    shell_.changeScreen(
-        std::make_shared<ScreenVO>("SETTINGS", std::string("Settings"), true, true, false, false, false, false));
+    shell_.changeScreen(std::make_shared<ScreenVO>(ScreenVO{.id = "SETTINGS",
+                                                            .data = std::string("Settings"),
+                                                            .sideMenuEnabled = false,
+                                                            .rewardEnabled = false,
+                                                            .tipsEnabled = false}));
     shell_.settle();
     takeHeard();
     shell_.dispatch(VanillaEvent(EventConstants::BACK_SCREEN));
@@ -375,8 +387,14 @@ TEST_F(MeterScreenTest, AScreenTakenAwayInTheMiddleOfItsAnimationEndsNothing)
         runTo(at);
         std::weak_ptr<void> alive = view->lifetimeToken();
         // A logout: the login screen as the first in stack.
-        shell_.changeScreen(
-            std::make_shared<ScreenVO>("LOGIN", std::string("LOGIN"), false, false, true, false, false, false));
+        shell_.changeScreen(std::make_shared<ScreenVO>(ScreenVO{.id = "LOGIN",
+                                                                .data = std::string("LOGIN"),
+                                                                .navEnabled = false,
+                                                                .backEnabled = false,
+                                                                .firstInStack = true,
+                                                                .sideMenuEnabled = false,
+                                                                .rewardEnabled = false,
+                                                                .tipsEnabled = false}));
         shell_.settle(8.0);
         EXPECT_TRUE(alive.expired());
         EXPECT_FALSE(Utils::loadEncryptedBoolean(StoreKeyConstants::FIRST_RUN_METER));

@@ -73,12 +73,27 @@ protected:
         shell_.changeScreen(std::move(screenVO));
         shell_.settle();
     }
-    void login() { go(std::make_shared<ScreenVO>("LOGIN", std::string(), false, false, true, false, false, false)); }
+    void login()
+    {
+        go(std::make_shared<ScreenVO>(ScreenVO{.id = "LOGIN",
+                                               .data = std::string(),
+                                               .navEnabled = false,
+                                               .backEnabled = false,
+                                               .firstInStack = true,
+                                               .sideMenuEnabled = false,
+                                               .rewardEnabled = false,
+                                               .tipsEnabled = false}));
+    }
     void meter(Data data, bool reward = true)
     {
-        go(std::make_shared<ScreenVO>("METER", std::move(data), false, true, true, true, reward, reward));
+        go(std::make_shared<ScreenVO>(ScreenVO{.id = "METER",
+                                               .data = std::move(data),
+                                               .backEnabled = false,
+                                               .firstInStack = true,
+                                               .rewardEnabled = reward,
+                                               .tipsEnabled = reward}));
     }
-    void categories() { go(std::make_shared<ScreenVO>("CATEGORIES", Data(anna_), true, true, false)); }
+    void categories() { go(std::make_shared<ScreenVO>(ScreenVO{.id = "CATEGORIES", .data = anna_})); }
 
     std::string titleText() { return nav().title()->text(); }
     std::vector<Heard> takeHeard() { return std::exchange(heard_, {}); }
@@ -98,7 +113,14 @@ TEST_F(NavigatorTest, EachRequestSetsTheTitleButtonsAndBarFromItsDescriptor)
         bool back, sideMenu, reward, tips, bar;
     };
     auto vo = [](const char* id, Data data, bool back, bool nav, bool first, bool side, bool reward, bool tips) {
-        return std::make_shared<ScreenVO>(id, std::move(data), back, nav, first, side, reward, tips);
+        return std::make_shared<ScreenVO>(ScreenVO{.id = id,
+                                                   .data = std::move(data),
+                                                   .navEnabled = nav,
+                                                   .backEnabled = back,
+                                                   .firstInStack = first,
+                                                   .sideMenuEnabled = side,
+                                                   .rewardEnabled = reward,
+                                                   .tipsEnabled = tips});
     };
     const std::vector<Row> rows = {
         {"the first screen", vo("LOGIN", std::string(), false, false, true, false, false, false), "", false, false,
@@ -159,9 +181,9 @@ TEST_F(NavigatorTest, TheRewardPulsesOnEveryRequestThatShowsItAlsoWhenRefused)
 
     categories();
     // Refused: a transition is under way; the bar is applied again.
-    shell_.changeScreen(std::make_shared<ScreenVO>("RESULTS", Data(anna_), true, true, false));
+    shell_.changeScreen(std::make_shared<ScreenVO>(ScreenVO{.id = "RESULTS", .data = anna_}));
     shell_.harness().advance(0.2);
-    shell_.changeScreen(std::make_shared<ScreenVO>("RESULTS", Data(anna_), true, true, false));
+    shell_.changeScreen(std::make_shared<ScreenVO>(ScreenVO{.id = "RESULTS", .data = anna_}));
     EXPECT_FLOAT_EQ(reward->scaleX(), 1.0f);
     shell_.harness().advance(0.5);
     EXPECT_NEAR(reward->scaleX(), 1.1f, 0.001f);
@@ -179,7 +201,11 @@ TEST_F(NavigatorTest, TheBackKeyGoesBackThroughTheBusExceptOnTheRootOfTheStack)
     EXPECT_TRUE(shell_.harness().keyDown(platform::KeyboardEvent::kBack));
     EXPECT_TRUE(takeHeard().empty());
 
-    go(std::make_shared<ScreenVO>("SETTINGS", std::string("Settings"), true, true, false, false, false, false));
+    go(std::make_shared<ScreenVO>(ScreenVO{.id = "SETTINGS",
+                                           .data = std::string("Settings"),
+                                           .sideMenuEnabled = false,
+                                           .rewardEnabled = false,
+                                           .tipsEnabled = false}));
     takeHeard();
     // Consumed: the system's own handling is prevented.
     EXPECT_FALSE(shell_.harness().keyDown(platform::KeyboardEvent::kBack));
@@ -231,7 +257,8 @@ TEST_F(NavigatorTest, TheRewardButtonOpensTheCouponScreen)
 TEST_F(NavigatorTest, TheTipsButtonTogglesTheCurrentScreensTips)
 {
     meter(Data(anna_));
-    go(std::make_shared<ScreenVO>("ADD_CHILD", std::string("My children"), true, true, false, false, false, true));
+    go(std::make_shared<ScreenVO>(ScreenVO{
+        .id = "ADD_CHILD", .data = std::string("My children"), .sideMenuEnabled = false, .rewardEnabled = false}));
     ScreenView* screen = nav().currentScreen();
     // A placeholder has no tips: nothing shows.
     nav().tipsButton()->dispatchEvent(platform::Event(platform::EventType::Triggered));
@@ -251,7 +278,8 @@ TEST_F(NavigatorTest, ALaunchLinksChildBecomesActiveOnlyWhenItsScreenIsShown)
     login();
     takeHeard();
     auto link = [](std::int32_t id, const char* screen = "METER") {
-        return std::make_shared<ScreenVO>(screen, Data(id), false, true, true, true, true, true);
+        return std::make_shared<ScreenVO>(
+            ScreenVO{.id = screen, .data = id, .backEnabled = false, .firstInStack = true});
     };
 
     // Not a loaded child, or onto the login screen: dropped.
@@ -263,9 +291,16 @@ TEST_F(NavigatorTest, ALaunchLinksChildBecomesActiveOnlyWhenItsScreenIsShown)
     }
 
     // Refused by the presenter while a transition runs: nothing changes.
-    go(std::make_shared<ScreenVO>("EXPLANATION", std::string("About Kwibo"), true, true, false, false, false, false));
-    shell_.changeScreen(
-        std::make_shared<ScreenVO>("FORGOT_PASSWORD", std::string("Password"), true, true, false, false, false, false));
+    go(std::make_shared<ScreenVO>(ScreenVO{.id = "EXPLANATION",
+                                           .data = std::string("About Kwibo"),
+                                           .sideMenuEnabled = false,
+                                           .rewardEnabled = false,
+                                           .tipsEnabled = false}));
+    shell_.changeScreen(std::make_shared<ScreenVO>(ScreenVO{.id = "FORGOT_PASSWORD",
+                                                            .data = std::string("Password"),
+                                                            .sideMenuEnabled = false,
+                                                            .rewardEnabled = false,
+                                                            .tipsEnabled = false}));
     takeHeard();
     shell_.changeScreen(link(sam_->id));
     EXPECT_EQ(shell_.children().activeChildID(), 0);
@@ -292,14 +327,29 @@ TEST_F(NavigatorTest, ATitleTooLongForTheBarStaysOnOneLine)
 {
     for (const char* title : {"Ustawienia powiadomień", "Zachęć dziecko do nauki każdego dnia tygodnia"}) {
         SCOPED_TRACE(title);
-        go(std::make_shared<ScreenVO>("SETTINGS", std::string(title), true, true, false, false, false, false));
+        go(std::make_shared<ScreenVO>(ScreenVO{.id = "SETTINGS",
+                                               .data = std::string(title),
+                                               .sideMenuEnabled = false,
+                                               .rewardEnabled = false,
+                                               .tipsEnabled = false}));
         nav().title()->validate();
         EXPECT_EQ(nav().title()->textRenderer()->lines().size(), 1u);
         EXPECT_GE(nav().title()->textFormat().size, 14.0f);
         EXPECT_LE(nav().title()->height(), 50.0f);
-        go(std::make_shared<ScreenVO>("LOGIN", std::string(), false, false, true, false, false, false));
+        go(std::make_shared<ScreenVO>(ScreenVO{.id = "LOGIN",
+                                               .data = std::string(),
+                                               .navEnabled = false,
+                                               .backEnabled = false,
+                                               .firstInStack = true,
+                                               .sideMenuEnabled = false,
+                                               .rewardEnabled = false,
+                                               .tipsEnabled = false}));
     }
-    go(std::make_shared<ScreenVO>("SETTINGS", std::string("Ustawienia"), true, true, false, false, false, false));
+    go(std::make_shared<ScreenVO>(ScreenVO{.id = "SETTINGS",
+                                           .data = std::string("Ustawienia"),
+                                           .sideMenuEnabled = false,
+                                           .rewardEnabled = false,
+                                           .tipsEnabled = false}));
     EXPECT_EQ(titleText(), "USTAWIENIA");
     EXPECT_FLOAT_EQ(nav().title()->textFormat().size, 20.0f);
 }
@@ -347,14 +397,15 @@ TEST_F(NavigatorTest, TheAvatarSlotShowsOnlyThePictureOfTheChildInTheBar)
     EXPECT_FLOAT_EQ(nav().avatar()->y(), 5.0f);
 
     // The same child again: the picture stays.
-    go(std::make_shared<ScreenVO>("CATEGORIES", Data(anna_), true, true, false));
+    go(std::make_shared<ScreenVO>(ScreenVO{.id = "CATEGORIES", .data = anna_}));
     EXPECT_NE(nav().avatar(), nullptr);
     // Another child of the same first name gets a picture of her own.
-    go(std::make_shared<ScreenVO>("RESULTS", Data(child(11, "Anna")), true, true, false));
+    go(std::make_shared<ScreenVO>(ScreenVO{.id = "RESULTS", .data = child(11, "Anna")}));
     EXPECT_EQ(nav().avatar(), nullptr);
     EXPECT_EQ(nav().avatarChildID(), 11);
     // A text title empties the slot.
-    go(std::make_shared<ScreenVO>("COUPON_CREATE", std::string("Encourage"), true, true, false, true, false, true));
+    go(std::make_shared<ScreenVO>(
+        ScreenVO{.id = "COUPON_CREATE", .data = std::string("Encourage"), .rewardEnabled = false}));
     EXPECT_EQ(nav().avatar(), nullptr);
     EXPECT_EQ(nav().avatarChildID(), 0);
 }
@@ -364,7 +415,11 @@ TEST_F(NavigatorTest, ThePlaceholderScreensShowTheirFixedButtonAndGoBack)
     meter(Data(anna_));
     for (const char* id : {ScreenConstants::SCREEN_ADD_CHILD, ScreenConstants::SCREEN_MY_SUBSCRIPTIONS}) {
         SCOPED_TRACE(id);
-        go(std::make_shared<ScreenVO>(id, std::string("My children"), true, true, false, false, false, false));
+        go(std::make_shared<ScreenVO>(ScreenVO{.id = id,
+                                               .data = std::string("My children"),
+                                               .sideMenuEnabled = false,
+                                               .rewardEnabled = false,
+                                               .tipsEnabled = false}));
         auto* placeholder = dynamic_cast<PlaceholderView*>(nav().currentScreen());
         ASSERT_NE(placeholder, nullptr);
         auto* button = placeholder->button();

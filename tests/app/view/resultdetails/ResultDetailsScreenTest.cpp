@@ -22,8 +22,11 @@ class ResultDetailsScreenTest : public ::testing::Test {
 protected:
     void open(testing::NavigatorShell& shell)
     {
-        shell.changeScreen(std::make_shared<ScreenVO>(ScreenConstants::SCREEN_RESULT_DETAILS, std::string("Details"),
-                                                      true, true, false, false, false, false));
+        shell.changeScreen(std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_RESULT_DETAILS,
+                                                               .data = std::string("Details"),
+                                                               .sideMenuEnabled = false,
+                                                               .rewardEnabled = false,
+                                                               .tipsEnabled = false}));
     }
     static ResultDetailsView* view(testing::NavigatorShell& shell)
     {
@@ -63,8 +66,13 @@ TEST_F(ResultDetailsScreenTest, AnEmptyWebViewUnderTheBarWithTheBusyIndicatorUp)
 TEST_F(ResultDetailsScreenTest, TheHideTakesThePageAwayAtItsStart)
 {
     testing::NavigatorShell shell;
-    shell.changeScreen(std::make_shared<ScreenVO>(ScreenConstants::SCREEN_ADD_CHILD, std::string("First"), false, true,
-                                                  true, false, false, false));
+    shell.changeScreen(std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_ADD_CHILD,
+                                                           .data = std::string("First"),
+                                                           .backEnabled = false,
+                                                           .firstInStack = true,
+                                                           .sideMenuEnabled = false,
+                                                           .rewardEnabled = false,
+                                                           .tipsEnabled = false}));
     shell.settle();
     open(shell);
     shell.settle();

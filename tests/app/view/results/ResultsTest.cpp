@@ -230,8 +230,8 @@ TEST_F(ResultsTest, ALateFailureForAnotherCategoryNeverReachesTheScreenNowShown)
 TEST_F(ResultsTest, WithoutASelectedCategoryTheScreenReportsTheFailureAndNavigationGoesOn)
 {
     pickChild(kSam);
-    shell().changeScreen(std::make_shared<ScreenVO>(ScreenConstants::SCREEN_RESULTS, children().getActiveChild(), true,
-                                                    true, false, true, true, true));
+    shell().changeScreen(std::make_shared<ScreenVO>(
+        ScreenVO{.id = ScreenConstants::SCREEN_RESULTS, .data = children().getActiveChild()}));
     shell().settle();
     auto* view = current<ResultsView>();
     ASSERT_NE(view, nullptr);

@@ -109,16 +109,23 @@ protected:
     // settings row sends it. The native calls are counted from here.
     SettingsView* openSettings(const char* below = ScreenConstants::SCREEN_ADD_CHILD)
     {
-        shell_->changeScreen(
-            std::make_shared<ScreenVO>(below, std::string("Below"), false, true, true, true, false, false));
+        shell_->changeScreen(std::make_shared<ScreenVO>(ScreenVO{.id = below,
+                                                                 .data = std::string("Below"),
+                                                                 .backEnabled = false,
+                                                                 .firstInStack = true,
+                                                                 .rewardEnabled = false,
+                                                                 .tipsEnabled = false}));
         shell_->settle();
         return openOnTop();
     }
     SettingsView* openOnTop()
     {
         _callsBefore = install_.made.empty() ? 0 : install_.made.back()->calls.size();
-        shell_->changeScreen(std::make_shared<ScreenVO>(ScreenConstants::SCREEN_SETTINGS, std::string("Settings"), true,
-                                                        true, false, false, false, false));
+        shell_->changeScreen(std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_SETTINGS,
+                                                                 .data = std::string("Settings"),
+                                                                 .sideMenuEnabled = false,
+                                                                 .rewardEnabled = false,
+                                                                 .tipsEnabled = false}));
         shell_->settle();
         return dynamic_cast<SettingsView*>(shell_->navigator().currentScreen());
     }
@@ -330,8 +337,12 @@ TEST_F(SettingsTest, TheMeterScreenRegistersOnlyWhileTheSwitchIsOn)
     tapSwitch(*view);
     EXPECT_TRUE(channels_.empty());
     // A new meter screen now leaves the device alone.
-    shell_->changeScreen(std::make_shared<ScreenVO>(ScreenConstants::SCREEN_METER, std::string("METER"), false, true,
-                                                    true, true, false, false));
+    shell_->changeScreen(std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_METER,
+                                                             .data = std::string("METER"),
+                                                             .backEnabled = false,
+                                                             .firstInStack = true,
+                                                             .rewardEnabled = false,
+                                                             .tipsEnabled = false}));
     shell_->settle();
     EXPECT_TRUE(channels_.empty());
 

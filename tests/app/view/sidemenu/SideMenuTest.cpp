@@ -315,8 +315,12 @@ TEST_F(SideMenuTest, AChildTappedWhileTheScreensChangeStaysUnpickedWithTheMenuOp
     // The meter screen without a child, as the version check shows it
     // after login; its transition runs for more than 0.5 s.
     auto& navigator = shell_.shell().navigator();
-    shell_.shell().changeScreen(std::make_shared<ScreenVO>(ScreenConstants::SCREEN_METER, std::string("METER"), false,
-                                                           true, true, true, false, false));
+    shell_.shell().changeScreen(std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_METER,
+                                                                    .data = std::string("METER"),
+                                                                    .backEnabled = false,
+                                                                    .firstInStack = true,
+                                                                    .rewardEnabled = false,
+                                                                    .tipsEnabled = false}));
     const auto childless = navigator.currentScreenVO();
     shell_.harness().advance(0.35);
     ASSERT_FALSE(navigator.isIdle());
@@ -384,7 +388,7 @@ TEST_F(SideMenuTest, TheReturnOverlayClosesTheMenuOnlyWhenOnAndAChildIsActive)
     // A child's meter below, with the bar's side-menu button in the strip
     // that stays visible while the menu is open.
     shell_.shell().changeScreen(
-        std::make_shared<ScreenVO>("METER", ScreenVO::Data(anna_), false, true, true, true, true, true));
+        std::make_shared<ScreenVO>(ScreenVO{.id = "METER", .data = anna_, .backEnabled = false, .firstInStack = true}));
     shell_.settle();
     shell_.placeOpen();
     struct Case {

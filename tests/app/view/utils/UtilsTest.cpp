@@ -150,7 +150,7 @@ TEST_F(UtilsTest, AbsentAndDamagedTexts)
 {
     EXPECT_EQ(Utils::loadEncryptedString(StoreKeyConstants::COUNTRY), std::nullopt);
     const std::vector<std::uint8_t> notUtf8 = {'n', 0xFF, 'l'};
-    runtime().store().setItem(StoreKeyConstants::COUNTRY, notUtf8);
+    static_cast<void>(runtime().store().setItem(StoreKeyConstants::COUNTRY, notUtf8));
     EXPECT_EQ(Utils::loadEncryptedString(StoreKeyConstants::COUNTRY), "n\xEF\xBF\xBDl");
 }
 
@@ -173,9 +173,24 @@ TEST_F(UtilsTest, BooleansAreOneByteAndAbsentReadsFalse)
     // Only the first byte counts; any non-zero byte is true.
     const std::vector<Row> rows = {{{}, false}, {{2}, true}, {{0, 1}, false}, {{0xFF, 0}, true}};
     for (const auto& row : rows) {
-        runtime().store().setItem(StoreKeyConstants::FIRST_RUN_METER, row.bytes);
+        static_cast<void>(runtime().store().setItem(StoreKeyConstants::FIRST_RUN_METER, row.bytes));
         EXPECT_EQ(Utils::loadEncryptedBoolean(StoreKeyConstants::FIRST_RUN_METER), row.expected);
     }
+}
+
+TEST_F(UtilsTest, AnUnsavedSettingSaysSoWithoutItsValue)
+{
+    // The fixture's store keeps values in memory only: no save reaches a disk.
+    ASSERT_FALSE(runtime().store().isPersistent());
+    platform::DebugCapture capture;
+    Utils::saveEncryptedString(StoreKeyConstants::PASSWORD, "s3cret-Value");
+    Utils::saveEncryptedBoolean(StoreKeyConstants::RATING, true);
+    EXPECT_EQ(capture.lines(), (std::vector<std::string>{
+                                   "Utils: the setting PASSWORD could not be saved and lasts for this session only",
+                                   "Utils: the setting RATING could not be saved and lasts for this session only"}));
+    // The session still sees both values.
+    EXPECT_EQ(Utils::loadEncryptedString(StoreKeyConstants::PASSWORD), "s3cret-Value");
+    EXPECT_TRUE(Utils::loadEncryptedBoolean(StoreKeyConstants::RATING));
 }
 
 TEST_F(UtilsTest, IsAndroidLooksForTheWordInAnyCase)
