@@ -4,7 +4,9 @@ target_compile_options(kwibo_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow
 if(KWIBO_WERROR)
   target_compile_options(kwibo_options INTERFACE -Werror)
 endif()
-if(KWIBO_SANITIZE)
+# The fuzz targets need the sanitizers too, so a fuzz tree is a sanitizer
+# tree as well: one clang tree runs the suite and replays the corpora.
+if(KWIBO_SANITIZE OR KWIBO_FUZZ)
   target_compile_options(kwibo_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                  -fno-sanitize-recover=undefined)
   target_link_options(kwibo_options INTERFACE -fsanitize=address,undefined)
@@ -13,11 +15,9 @@ if(KWIBO_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "KWIBO_FUZZ needs clang (-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang)")
   endif()
-  # Every module carries the fuzzer's coverage hooks and the sanitizers that
-  # turn a memory fault, a leak or undefined behaviour into a reported crash.
-  target_compile_options(kwibo_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
-                                                 -fno-sanitize-recover=undefined)
-  target_link_options(kwibo_options INTERFACE -fsanitize=address,undefined)
+  # Every module carries the fuzzer's coverage hooks; only the fuzz targets
+  # link libFuzzer itself, the other programs get the sanitizers' no-op hooks.
+  target_compile_options(kwibo_options INTERFACE -fsanitize=fuzzer-no-link)
 endif()
 target_include_directories(kwibo_options INTERFACE ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/generated)
 

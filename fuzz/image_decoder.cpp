@@ -50,8 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::require(shrunk.pixels().size() == static_cast<std::size_t>(shrunk.width()) * shrunk.height(),
                   "the shrunk pixels do not fill the bitmap");
     if (!bitmap.isEmpty()) {
-        const auto size = BoxDownscaler::fit(bitmap.width(), bitmap.height(), limits.fitSide);
-        fuzz::require(shrunk.width() == size.width && shrunk.height() == size.height,
+        const auto fitted = BoxDownscaler::fit(bitmap.width(), bitmap.height(), limits.fitSide);
+        fuzz::require(shrunk.width() == fitted.width && shrunk.height() == fitted.height,
                       "the shrunk size does not follow the full one");
     }
     return 0;

@@ -12,6 +12,8 @@
 # fuzz/findings/<target>/ (not committed). A crash once fixed is kept as a
 # named input in the corpus, so CI replays it from then on.
 #
+# KWIBO_FUZZ_BUILD_DIR=DIR uses a tree already configured with KWIBO_FUZZ=ON
+# (scripts/test.sh's sanitizer tree) as it is, instead of build-fuzz.
 # KWIBO_FUZZ_PARALLEL=N fuzzes N targets at once (default 1); each target
 # runs in one process. KWIBO_FUZZ_RUNS=N also stops each target after N
 # executions. Temporary files (the file cache target's) go to /dev/shm when
@@ -19,7 +21,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build=build-fuzz
+build=${KWIBO_FUZZ_BUILD_DIR:-build-fuzz}
 corpus_root=fuzz/corpus
 findings_root=fuzz/findings
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
@@ -34,6 +36,14 @@ targets() {
 }
 
 configure_and_build() {
+  if [ -n "${KWIBO_FUZZ_BUILD_DIR:-}" ]; then
+    if ! grep -q '^KWIBO_FUZZ:BOOL=ON$' "$build/CMakeCache.txt" 2>/dev/null; then
+      echo "fuzz: $build is not a tree configured with -DKWIBO_FUZZ=ON" >&2
+      exit 2
+    fi
+    cmake --build "$build" --target kwibo_fuzz -j "${KWIBO_FUZZ_BUILD_JOBS:-$(nproc)}"
+    return
+  fi
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKWIBO_FUZZ=ON -DKWIBO_BUILD_TESTS=OFF \
     -DKWIBO_BUILD_BENCH=OFF -DKWIBO_WERROR=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
   cmake --build "$build" --target kwibo_fuzz -j "${KWIBO_FUZZ_BUILD_JOBS:-$(nproc)}"

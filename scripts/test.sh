@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the whole test suite: a normal build with warnings
-# as errors, a replay of the fuzz corpora, then the suite under
-# AddressSanitizer and UBSan.
+# Sets up, builds and runs the whole test suite in two trees: a normal build
+# with warnings as errors (gcc), then one clang tree under AddressSanitizer
+# and UBSan that runs the suite again and replays the fuzz corpora (its fuzz
+# targets are built in it).
+#
+# KWIBO_COMPILER_LAUNCHER (e.g. ccache) is put in front of the compilers of
+# both trees when set. KWIBO_SKIP_SANITIZERS=1 skips the suite under the
+# sanitizers, KWIBO_SKIP_FUZZ=1 the replay; with both, no clang tree is built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -12,10 +17,14 @@ python3 tools/check_deps.py
 python3 tools/check_deps_test.py
 
 jobs=$(nproc)
+launcher=()
+if [ -n "${KWIBO_COMPILER_LAUNCHER:-}" ]; then
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER="$KWIBO_COMPILER_LAUNCHER" -DCMAKE_CXX_COMPILER_LAUNCHER="$KWIBO_COMPILER_LAUNCHER")
+fi
 run_suite() {
   local dir=$1
   shift
-  cmake -S . -B "$dir" -DKWIBO_WERROR=ON "$@" >/dev/null
+  cmake -S . -B "$dir" -DKWIBO_WERROR=ON "${launcher[@]}" "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 120
   # The galleries are drawn, not asserted: a person looks at build/gallery.
@@ -29,12 +38,30 @@ run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # Every screen's screenshots at the five screen sizes, in build/screens/,
 # the tools side by side.
 cmake --build build --target screens -j "$jobs"
-# Every fuzz target over its corpus once (a few seconds), built with clang
-# under ASan and UBSan; scripts/fuzz.sh fuzzes them for longer.
-if [ "${KWIBO_SKIP_FUZZ:-0}" != "1" ]; then
-  bash scripts/fuzz.sh --replay
+
+skip_sanitizers=${KWIBO_SKIP_SANITIZERS:-0}
+skip_fuzz=${KWIBO_SKIP_FUZZ:-0}
+if [ "$skip_sanitizers" = "1" ] && [ "$skip_fuzz" = "1" ]; then
+  exit 0
 fi
-if [ "${KWIBO_SKIP_SANITIZERS:-0}" != "1" ]; then
+# One clang tree for both: every module carries ASan, UBSan and the fuzzer's
+# coverage hooks, the fuzz targets link libFuzzer.
+# A tree configured by another compiler (the earlier gcc sanitizer tree)
+# starts over: CMake cannot switch the compiler of a configured tree.
+if [ -f build-sanitize/CMakeCache.txt ] &&
+  ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++$' build-sanitize/CMakeCache.txt; then
+  rm -rf build-sanitize/CMakeCache.txt build-sanitize/CMakeFiles
+fi
+sanitize_args=(-DCMAKE_BUILD_TYPE=Debug -DKWIBO_SANITIZE=ON -DKWIBO_FUZZ=ON -DKWIBO_BUILD_BENCH=OFF
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+if [ "$skip_sanitizers" != "1" ]; then
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKWIBO_SANITIZE=ON -DKWIBO_BUILD_BENCH=OFF
+    run_suite build-sanitize "${sanitize_args[@]}"
+else
+  cmake -S . -B build-sanitize -DKWIBO_WERROR=ON "${launcher[@]}" "${sanitize_args[@]}" >/dev/null
+fi
+# Every fuzz target over its corpus once (a few seconds); scripts/fuzz.sh
+# fuzzes them for longer.
+if [ "$skip_fuzz" != "1" ]; then
+  KWIBO_FUZZ_BUILD_DIR=build-sanitize bash scripts/fuzz.sh --replay
 fi

@@ -25,8 +25,11 @@ int main(int argc, char** argv)
     }
     try {
         using namespace kwibo::gallery;
-        const bool ok = DisplayGallery::write(dir) & ControlsGallery::write(dir) & ScrollingGallery::write(dir) &
-                        InputGallery::write(dir);
+        // Every gallery is written, even after one has failed.
+        bool ok = DisplayGallery::write(dir);
+        ok = ControlsGallery::write(dir) && ok;
+        ok = ScrollingGallery::write(dir) && ok;
+        ok = InputGallery::write(dir) && ok;
         if (!ok) {
             return 1;
         }

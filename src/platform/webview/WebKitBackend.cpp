@@ -3,8 +3,14 @@
 #include "platform/debug/DebugConsole.h"
 
 #include <dlfcn.h>
+#include <malloc.h>
+#include <sys/mman.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <system_error>
 #include <vector>
 
@@ -13,6 +19,50 @@ namespace kwibo::platform {
 namespace {
 
 using StartFunction = WebKitBackend* (*)(const char*, unsigned long);
+
+#ifndef MADV_PAGEOUT
+#define MADV_PAGEOUT 21
+#endif
+
+struct Mapping {
+    std::uintptr_t start = 0;
+    std::uintptr_t end = 0;
+    bool writable = false;
+    std::string file;
+};
+
+// The process's mappings of files, from /proc/self/maps.
+std::vector<Mapping> fileMappings()
+{
+    std::vector<Mapping> out;
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        std::istringstream in(line);
+        std::string range, perms, offset, device, inode, file;
+        if (!(in >> range >> perms >> offset >> device >> inode >> file) || file.empty() || file[0] != '/') {
+            continue;
+        }
+        const auto dash = range.find('-');
+        if (dash == std::string::npos) {
+            continue;
+        }
+        Mapping m;
+        m.start = std::stoull(range.substr(0, dash), nullptr, 16);
+        m.end = std::stoull(range.substr(dash + 1), nullptr, 16);
+        m.writable = perms.find('w') != std::string::npos;
+        m.file = file;
+        out.push_back(std::move(m));
+    }
+    return out;
+}
+
+// The files the engine's library brought in (WebKitGTK, GTK and theirs).
+std::set<std::string>& engineFiles()
+{
+    static std::set<std::string> files;
+    return files;
+}
 
 constexpr const char* kLibraryName = "libkwibo_webkit.so";
 
@@ -45,12 +95,21 @@ StartFunction loadLibrary()
     static StartFunction start = [] {
         std::string why;
         for (const auto& path : candidates()) {
+            std::set<std::string> before;
+            for (const auto& m : fileMappings()) {
+                before.insert(m.file);
+            }
             // Kept open for the process's life.
             void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
             if (library == nullptr) {
                 const char* error = dlerror();
                 why = error != nullptr ? error : path;
                 continue;
+            }
+            for (const auto& m : fileMappings()) {
+                if (before.count(m.file) == 0) {
+                    engineFiles().insert(m.file);
+                }
             }
             if (void* symbol = dlsym(library, "kwibo_webkit_backend_start")) {
                 return reinterpret_cast<StartFunction>(symbol);
@@ -72,6 +131,22 @@ std::shared_ptr<WebKitBackend> WebKitBackend::start(const std::string& displayNa
         return nullptr;
     }
     return std::shared_ptr<WebKitBackend>(start(displayName.c_str(), parentWindow));
+}
+
+void WebKitBackend::releaseIdlePages()
+{
+    // The engine's libraries stay loaded (GTK cannot be unloaded), but their
+    // code and read-only data are clean pages of their files: the kernel
+    // may take them back now and read them again for the next page. Written
+    // pages are left alone.
+    const auto& files = engineFiles();
+    for (const auto& m : fileMappings()) {
+        if (!m.writable && files.count(m.file) != 0) {
+            madvise(reinterpret_cast<void*>(m.start), m.end - m.start, MADV_PAGEOUT);
+        }
+    }
+    // What the engine freed on the heap goes back to the system too.
+    malloc_trim(0);
 }
 
 } // namespace kwibo::platform

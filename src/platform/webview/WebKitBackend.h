@@ -22,6 +22,11 @@ public:
     // cannot be loaded or GTK cannot open the display.
     static std::shared_ptr<WebKitBackend> start(const std::string& displayName, unsigned long parentWindow);
 
+    // Once the engine has stopped (no page open): hands the resident pages
+    // of the engine's libraries' code and the heap it freed back to the
+    // system. The libraries stay loaded; a later start reads them again.
+    static void releaseIdlePages();
+
     // GLib's ready work, bounded; never blocks.
     virtual void pump() = 0;
     virtual bool hasPendingWork() const = 0;

@@ -160,6 +160,23 @@ void WebViewHost::pump()
             return;
         }
     }
+    releaseIdleEngine();
+}
+
+void WebViewHost::releaseIdleEngine()
+{
+    if (engine_ == nullptr) {
+        return;
+    }
+    for (const auto& entry : views_) {
+        if (auto view = entry.view.lock(); entry.embedded && view != nullptr && !view->isDisposed()) {
+            return;
+        }
+    }
+    // No page left: the web context goes, and with it the engine's web and
+    // network processes and what they hold; the next page starts a new one.
+    engine_.reset();
+    WebKitBackend::releaseIdlePages();
 }
 
 std::optional<double> WebViewHost::secondsUntilNextPump() const

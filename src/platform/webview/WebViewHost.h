@@ -24,7 +24,9 @@ class WebView;
 // The backend is chosen from the window (chooseBackend):
 //   Embedded  - an X11 window: WebKitGTK pages inside it (its library is
 //               loaded and GTK started with the first view; if either
-//               cannot be, the host turns to Browser);
+//               cannot be, the host turns to Browser); the engine's web
+//               context and processes stop at the pump after the last
+//               embedded view was disposed, the next view starts them again;
 //   Recording - no window, or SDL's dummy or offscreen driver: nothing is
 //               shown or fetched, tests end the loads (RecordingWebView);
 //   Browser   - a window without X11 (e.g. Wayland alone): each page opens
@@ -76,6 +78,9 @@ public:
     // first ("nothing left on the screen" is viewCount() == 0).
     std::vector<std::shared_ptr<WebView>> views() const;
     std::size_t viewCount() const { return views().size(); }
+    // The embedded engine is running: from the first embedded view until
+    // the pump after the last one was disposed.
+    bool engineRunning() const { return engine_ != nullptr; }
 
 private:
     struct Entry {
@@ -84,6 +89,8 @@ private:
     };
 
     void resolveWindow(SDL_Window* window);
+    // Lets the engine go once no embedded view is alive.
+    void releaseIdleEngine();
     std::shared_ptr<WebView> createEmbedded();
 
     Backend backend_;

@@ -187,7 +187,9 @@ TEST_F(TextTest, FactoriesMakeTheRenderers)
     // No default set: a plain renderer.
     Label before;
     before.validate();
-    EXPECT_EQ(typeid(*before.textRenderer()), typeid(TextRenderer));
+    const TextRenderer* plain = before.textRenderer();
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(typeid(*plain), typeid(TextRenderer));
 
     TextRenderer::setDefaultFactory([] { return std::make_unique<MarkedRenderer>(); });
     Label label;
@@ -201,7 +203,9 @@ TEST_F(TextTest, FactoriesMakeTheRenderers)
     Label own;
     own.setTextRendererFactory([] { return std::make_unique<TextRenderer>(); });
     own.validate();
-    EXPECT_EQ(typeid(*own.textRenderer()), typeid(TextRenderer));
+    const TextRenderer* ownRenderer = own.textRenderer();
+    ASSERT_NE(ownRenderer, nullptr);
+    EXPECT_EQ(typeid(*ownRenderer), typeid(TextRenderer));
 
     test::DebugLines debug;
     Label broken;

@@ -419,6 +419,28 @@ TEST_F(EmbeddedWebViewTest, DisposeMidLoadTakesThePageOffTheScreenAtOnce)
     EXPECT_TRUE(pumpUntil([] { return pixel(240, 400) == 0xFF0000; }, 5s));
 }
 
+TEST_F(EmbeddedWebViewTest, TheEngineStopsWithTheLastPageAndStartsAgainForTheNext)
+{
+    LoopbackServer server(certificates->serverCertFile(), certificates->serverKeyFile());
+    server.reply("GET", "/lostpassword", ServerReply{200, {}, kGreenPage, "text/html"});
+    const std::string url = "https://127.0.0.1:" + std::to_string(server.port()) + "/lostpassword";
+    for (int open = 1; open <= 2; ++open) {
+        SCOPED_TRACE("open " + std::to_string(open));
+        auto view = shownView(0, 100, 480, 700);
+        EXPECT_TRUE(host->engineRunning());
+        auto log = record(*view);
+        // Over https: the authority trusted before the first start holds
+        // for the restarted engine too.
+        view->loadURL(url);
+        ASSERT_TRUE(pumpUntil([&] { return log->ended(); }));
+        EXPECT_EQ(log->events, std::vector<std::string>{WebView::COMPLETE}) << log->message;
+        EXPECT_TRUE(pumpUntil([] { return pixel(240, 400) == 0x00FF00; }, 10s)) << std::hex << pixel(240, 400);
+        view->dispose();
+        host->pump();
+        EXPECT_FALSE(host->engineRunning()) << "no page left: the engine's context and processes go";
+    }
+}
+
 TEST_F(EmbeddedWebViewTest, EscapeInsideThePageIsTheBackKey)
 {
     LoopbackServer server;

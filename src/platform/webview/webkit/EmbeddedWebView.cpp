@@ -97,6 +97,10 @@ struct EmbeddedWebView::Native {
         WebKitSettings* settings = webkit_web_view_get_settings(web);
         webkit_settings_set_enable_developer_extras(settings, FALSE);
         webkit_settings_set_enable_write_console_messages_to_stdout(settings, FALSE);
+        // A form page needs no GPU compositing: without it neither this
+        // process nor the page's loads a GL driver (Mesa's software one and
+        // LLVM, some 70 MB, that would stay loaded after the page).
+        webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
         gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(web));
         gtk_widget_show(GTK_WIDGET(web));
         gtk_widget_grab_focus(GTK_WIDGET(web));
@@ -422,6 +426,9 @@ void EmbeddedWebView::release()
 {
     native_->destroy();
     native_->load = Native::Load::Idle;
+    // A disposed view must not keep the engine (its context and its
+    // processes) alive: the host lets it go with the last page.
+    native_->engine.reset();
 }
 
 } // namespace kwibo::platform
