@@ -122,7 +122,7 @@ protected:
     }
 
     // Anna's week answered from the models, as a cached reply would be.
-    std::unique_ptr<NavigatorShell> annasShell()
+    std::unique_ptr<NavigatorShell> annasShell(const std::string& tip = longTip())
     {
         auto shell = std::make_unique<NavigatorShell>(GetParam().width, GetParam().height);
         returningParent();
@@ -141,7 +141,7 @@ protected:
         anna->id = 7;
         anna->firstname = "Anna";
         anna->daysPlayedThisWeek = 3;
-        anna->tip = longTip();
+        anna->tip = tip;
         CategoryList week;
         for (const auto& c : kWeek) {
             week.push_back(entry<CategoryVO>(c));
@@ -199,6 +199,27 @@ TEST_P(ReadableScreensTest, MeterWithALongTip)
     EXPECT_EQ(view->text()->textFormat().size, Utils::scaleHeight(MeterView::kTipFontSize));
     EXPECT_EQ(view->tipScroller()->maxVerticalScrollPosition(), 0.0f);
     EXPECT_EQ(view->tipScroller()->verticalScrollPosition(), 0.0f);
+    EXPECT_TRUE(probe.faults(*view).empty()) << lines(probe.faults(*view));
+}
+
+// The panel is sized before it is first drawn: a tip of a few lines, as
+// the server sends, keeps its size on a phone from the first show on.
+TEST_P(ReadableScreensTest, MeterWithAnEverydayTipKeepsItsSizeFromTheFirstShow)
+{
+    const std::string tip = "Anna played on five days this week. Ask her about the geography quiz: she got 38 of 40 "
+                            "questions right!";
+    auto shell = annasShell(tip);
+    auto* view = dynamic_cast<MeterView*>(shell->navigator().currentScreen());
+    ASSERT_NE(view, nullptr);
+    shell->harness().advance(8.0, 0.1);
+    ASSERT_NE(view->text(), nullptr);
+    EXPECT_EQ(view->text()->text(), tip);
+    if (Constants::extraScreenHeight() >= 0) {
+        EXPECT_EQ(view->text()->textFormat().size, Utils::scaleHeight(MeterView::kTipFontSize));
+    }
+    ASSERT_NE(view->tipScroller(), nullptr);
+    EXPECT_EQ(view->tipScroller()->maxVerticalScrollPosition(), 0.0f) << "it fits: nothing to scroll";
+    OcclusionProbe probe(shell->harness().stage(), isOverlay);
     EXPECT_TRUE(probe.faults(*view).empty()) << lines(probe.faults(*view));
 }
 

@@ -9,6 +9,7 @@
 #include "app/view/components/Meter.h"
 #include "app/view/general/ViewRuntime.h"
 #include "app/view/locale/LocaleKeyConstants.h"
+#include "app/view/navigator/NavigatorView.h"
 #include "app/view/utils/SolidColorImage.h"
 #include "app/view/utils/Utils.h"
 #include "platform/display/DisplayObjectContainer.h"
@@ -112,8 +113,14 @@ void MeterView::fitTip()
         return;
     }
     const int top = Utils::scaleHeight(kPanelInset) - Utils::scaleHeight(kPanelLine);
-    const int room = Utils::scaleHeight(kFloatingButtonsRoom);
-    const auto fits = _tipScroller->height() - static_cast<float>(top + room);
+    // A tip fits when it ends above the floating reward view; one that
+    // scrolls ends with more room, so its last line scrolls well clear.
+    const int clearance = NavigatorView::rewardClearance() + Utils::scaleHeight(kFloatingButtonsMargin);
+    const int room = std::max(clearance, Utils::scaleHeight(kFloatingButtonsRoom));
+    // The scroller's own size, as set: its measured height is not known
+    // before it is drawn.
+    const int shown = Utils::scaleHeight(kPanelHeight) - Utils::scaleHeight(kPanelLine);
+    const auto fits = static_cast<float>(shown - top - clearance);
     platform::TextFormat format = _text->textFormat();
     const int largest = Utils::scaleHeight(kTipFontSize);
     const int smallest = std::min(largest, Utils::scaleHeight(kTipSmallestFontSize));

@@ -41,6 +41,7 @@ public:
     // the floating reward and tips buttons over the panel's bottom.
     static constexpr int kTipSmallestFontSize = 12;
     static constexpr int kFloatingButtonsRoom = 90;
+    static constexpr int kFloatingButtonsMargin = 4;
     // The panel waits below the screen until the meter has nearly finished.
     static constexpr double kPanelDelay = 4.0;
     static constexpr double kTransitionSeconds = 0.5;

@@ -316,4 +316,11 @@ void NavigatorView::handleTips()
     }
 }
 
+int NavigatorView::rewardClearance()
+{
+    // Where the bar places it: its middle half its scaled height less 2
+    // above the bottom, its pivot half its own height.
+    return (Utils::scaleHeight(REWARD_VIEW_HEIGHT) >> 1) - Utils::scaleHeight(2) + (REWARD_VIEW_HEIGHT >> 1);
+}
+
 } // namespace kwibo

@@ -32,6 +32,11 @@ struct ChildVO;
 class NavigatorView : public ScreenPresenter {
 public:
     static constexpr int AVATAR_SIZE = 40;
+    // The floating reward view's art is this many points high.
+    static constexpr int REWARD_VIEW_HEIGHT = 84;
+    // How far above the stage's bottom the floating reward view's top lies:
+    // content under it must end that far up to stay clear of it.
+    static int rewardClearance();
     static constexpr double kBarSlideSeconds = 0.5;
     static constexpr double kPulseSeconds = 0.5;
     static constexpr float kPulseScale = 1.1f;
