@@ -11,7 +11,7 @@ PACKAGES=(
   nlohmann-json3-dev libsodium-dev libpng-dev libjpeg62-turbo-dev libcpp-httplib-dev
   librsvg2-bin fonts-comfortaa fonts-dejavu-core sox python3 zlib1g-dev
   libwebkit2gtk-4.1-dev libxtst-dev xvfb xauth
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format clang-tidy
 )
 
 missing=()

@@ -15,6 +15,8 @@ bash scripts/setup.sh
 # match fails here in a second, before any build.
 python3 tools/check_deps.py
 python3 tools/check_deps_test.py
+# Every C++ file as the repository's .clang-format lays it out.
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 
 jobs=$(nproc)
 launcher=()
@@ -38,6 +40,9 @@ run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # Every screen's screenshots at the five screen sizes, in build/screens/,
 # the tools side by side.
 cmake --build build --target screens -j "$jobs"
+# The README's pictures can be drawn again (into the build tree here, so a
+# test run never rewrites docs/).
+bash scripts/docs-screenshots.sh build/docs-check
 
 skip_sanitizers=${KWIBO_SKIP_SANITIZERS:-0}
 skip_fuzz=${KWIBO_SKIP_FUZZ:-0}

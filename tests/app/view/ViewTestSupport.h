@@ -3,12 +3,12 @@
 #include "app/model/constants/Constants.h"
 #include "app/model/constants/LayoutConstants.h"
 #include "app/view/general/ViewRuntime.h"
+#include "harness/HeadlessHarness.h"
 #include "platform/analytics/AnalyticsTracker.h"
-#include "platform/runtime/Runtime.h"
 #include "platform/analytics/RecordingAnalyticsSink.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/FontRegistry.h"
-#include "harness/HeadlessHarness.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/stageview/StageViewTree.h"
 
 #include <memory>
@@ -36,9 +36,7 @@ inline void registerAppFonts()
 // ones and come back as they were.
 class ViewStage {
 public:
-    ViewStage()
-        : harness_(options()),
-          root_(harness_.stage().emplaceChild<platform::DisplayObjectContainer>())
+    ViewStage() : harness_(options()), root_(harness_.stage().emplaceChild<platform::DisplayObjectContainer>())
     {
         Constants::setStageWidth(320);
         Constants::setStageHeight(480);

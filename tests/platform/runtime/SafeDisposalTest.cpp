@@ -2,6 +2,7 @@
 // frame-wide scope keeps the object alive until the frame ends. Under the
 // sanitizer build each case is a heap-use-after-free without it.
 #include "harness/HeadlessHarness.h"
+#include "loopback/LoopbackServer.h"
 #include "platform/display/EventType.h"
 #include "platform/display/Quad.h"
 #include "platform/display/TouchEvent.h"
@@ -9,7 +10,6 @@
 #include "platform/http/HttpCompleteEvent.h"
 #include "platform/time/DeferredDestruction.h"
 #include "platform/tween/TweenProperty.h"
-#include "loopback/LoopbackServer.h"
 
 #include <gtest/gtest.h>
 

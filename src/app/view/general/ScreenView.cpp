@@ -8,10 +8,10 @@
 #include "app/view/general/ViewRuntime.h"
 #include "app/view/utils/Utils.h"
 #include "platform/analytics/AnalyticsTracker.h"
-#include "platform/runtime/Runtime.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/debug/DebugConsole.h"
 #include "platform/framework/TypeName.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/time/FrameClock.h"
 #include "platform/tween/TweenEngine.h"
 

@@ -11,7 +11,6 @@
 #include "app/view/sidemenu/LabelCell.h"
 #include "app/view/utils/SolidColorImage.h"
 #include "app/view/utils/Utils.h"
-#include "platform/runtime/Runtime.h"
 #include "platform/analytics/AnalyticsTracker.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/debug/DebugConsole.h"
@@ -20,6 +19,7 @@
 #include "platform/display/Touch.h"
 #include "platform/display/TouchEvent.h"
 #include "platform/events/DataEvent.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/scrolling/ScrollContainer.h"
 #include "platform/scrolling/VerticalLayout.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "loopback/LoopbackServer.h"
+#include "loopback/TestCertificates.h"
 #include "platform/http/HttpClient.h"
 #include "platform/http/HttpClientConfig.h"
-#include "loopback/LoopbackServer.h"
 #include "support/RuntimeFixture.h"
-#include "loopback/TestCertificates.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "app/view/utils/RepeatedImage.h"
 
-#include "platform/display/Bitmap.h"
 #include "harness/HeadlessHarness.h"
+#include "platform/display/Bitmap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "app/view/utils/SolidColorImage.h"
 
-#include "platform/debug/DebugCapture.h"
 #include "harness/HeadlessHarness.h"
+#include "platform/debug/DebugCapture.h"
 
 #include <gtest/gtest.h>
 
