@@ -140,8 +140,9 @@ void loginScene(testing::ThemedScreen& screen)
     password->setDisplayAsPassword(true);
     password->setText("geheim123");
     addButton(stage, Loc(Key::LOGIN), KWButton::COLOR_DARK_BLUE, x, sH(245), width);
-    addButton(stage, Loc(Key::FORGOT_PASSWORD), KWButton::COLOR_NONE, x, sH(292), width,
-              ColorConstants::COLOR_DARK_GRAY);
+    // A grey line across the stage, as the login screen has it: not a button.
+    addLabel(stage, Loc(Key::FORGOT_PASSWORD), Utils::scaleHeight(KWLabel::SMALL_FONT_SIZE), "center", 0x808080, 0,
+             sH(292), stageW());
     addButton(stage, Loc(Key::WHAT_IS_KWEBO), KWButton::COLOR_LIGHT_BLUE, x, sH(345), width);
 
     auto indicator = std::make_unique<platform::PageIndicator>();
@@ -199,17 +200,16 @@ void settingsScene(testing::ThemedScreen& screen)
         y += resultHeight;
     }
 
-    // Each button colour plain, then held down (dark) or selected (light).
-    const float width = std::floor((stageW() - sW(30)) / 2.0f);
-    addButton(stage, Loc(Key::LOGIN), KWButton::COLOR_DARK_BLUE, sW(10), y + sH(14), width);
-    auto* held =
-        addButton(stage, Loc(Key::LOGIN), KWButton::COLOR_DARK_BLUE, stageW() - width - sW(10), y + sH(14), width);
+    // Each button colour pressed (the login scene shows them plain), at the
+    // width and with the labels the login screen gives them: held down
+    // (dark) and selected (light).
+    const float width = sW(260);
+    auto* held = addButton(stage, Loc(Key::LOGIN), KWButton::COLOR_DARK_BLUE, centredX(width), y + sH(14), width);
     held->validate();
     const auto middle = held->localToGlobal({held->actualWidth() / 2.0f, held->actualHeight() / 2.0f});
     screen.harness().touchBegan(3, middle.x, middle.y);
-    addButton(stage, Loc(Key::LOGOUT), KWButton::COLOR_LIGHT_BLUE, sW(10), y + sH(64), width);
     auto* selected =
-        addButton(stage, Loc(Key::LOGOUT), KWButton::COLOR_LIGHT_BLUE, stageW() - width - sW(10), y + sH(64), width);
+        addButton(stage, Loc(Key::WHAT_IS_KWEBO), KWButton::COLOR_LIGHT_BLUE, centredX(width), y + sH(64), width);
     selected->setSelected(true);
 }
 

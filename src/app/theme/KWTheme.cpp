@@ -219,6 +219,9 @@ void KWTheme::buttonDialogInitializer(KWButtonDialog& button)
     button.setDefaultSkin(skin(textures));
     button.setLabelFormat(buttonLabelFormat(button.labelColor()));
     button.setLabelEmbedFonts(true);
+    // The dialog fixes the width; a label too long for it at some screen
+    // sizes shrinks there, keeping the theme's size wherever it fits.
+    button.setLabelMinFontSize(static_cast<float>(Utils::scaleHeight(MIN_BUTTON_FONT_SIZE)));
 }
 
 void KWTheme::buttonNavigationInitializer(KWButtonNavigation& button)

@@ -61,6 +61,9 @@ public:
     static constexpr platform::Rectangle SCALE_9_GRID_PICKER_LIST{36, 8, 1, 1};
     // The least design size a picker text shrinks to before it wraps.
     static constexpr int MIN_PICKER_FONT_SIZE = 12;
+    // The least design size a dialog button's label shrinks to so that it
+    // keeps within the width its dialog gives it.
+    static constexpr int MIN_BUTTON_FONT_SIZE = 12;
 
     // The embedded face of the bold texts: the app family, bold.
     struct EmbeddedFont {

@@ -23,10 +23,18 @@ void PlaceholderView::onInitCompleteHook()
     _button = emplaceChild<platform::Button>(std::move(face), _label);
     if (auto* text = _button->label()) {
         text->setFontFamily(platform::FontRegistry::kAppFamily);
-        // Small enough that "SUBSCRIPTIONS" keeps to one line.
-        text->setFontSize(11.0f);
         text->setColor(0xFFFFFF);
         text->setBold(true);
+        // Small enough that "SUBSCRIPTIONS" keeps to one line; glyph sizes
+        // round to whole pixels, so at some stage scales the word is wider
+        // than at others and the label steps down until it fits.
+        text->setContentScaleFactor(static_cast<float>(Constants::stageScaleFactor()));
+        float size = kLabelFontSize;
+        text->setFontSize(size);
+        while (!text->fits() && size - kLabelFontStep >= kLabelMinFontSize) {
+            size -= kLabelFontStep;
+            text->setFontSize(size);
+        }
     }
     _button->setPosition(0.0f, 0.0f);
     ScreenView::onInitCompleteHook();

@@ -16,6 +16,10 @@ class PlaceholderView : public ScreenView {
 public:
     static constexpr int kButtonSize = 100;
     static constexpr std::uint32_t kButtonColor = 0xFF008000;
+    // The label's size, and how far it may step down to fit the face.
+    static constexpr float kLabelFontSize = 11.0f;
+    static constexpr float kLabelMinFontSize = 8.0f;
+    static constexpr float kLabelFontStep = 0.5f;
 
     const std::string& label() const { return _label; }
     // Null until built.

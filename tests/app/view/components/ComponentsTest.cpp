@@ -8,6 +8,7 @@
 #include "app/view/components/Loader.h"
 #include "app/view/components/MessageFit.h"
 #include "app/view/components/Tip.h"
+#include "platform/controls/TextRenderer.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/display/Button.h"
 #include "platform/display/EventType.h"
@@ -493,6 +494,52 @@ TEST_F(ThemedOverlayTest, TheRatingDialogsBoxEndsJustBelowItsLastButton)
         EXPECT_FLOAT_EQ(background - (later->y() + later->height()), c.band);
         EXPECT_LE(drawnText(*dialog->message()).y + drawnText(*dialog->message()).height,
                   dialog->okButton()->getBounds(nullptr).y);
+        s.stage().disposeChild(dialog);
+    }
+}
+
+TEST_F(ThemedOverlayTest, DialogButtonLabelsFitTheirButtonsInEveryMarketAndSize)
+{
+    // The markets' labels (Dutch "annuleren" is the widest of the
+    // two-button row); a short one keeps the theme's size.
+    struct Labels {
+        const char* send;
+        const char* cancel;
+        const char* yes;
+        const char* no;
+        const char* later;
+    };
+    const std::vector<Labels> markets = {{"versturen", "annuleren", "Ja!", "Nee, bedankt", "Misschien later"},
+                                         {"download", "cancel", "Yes!", "No, thanks", "Maybe later"},
+                                         {"pobierz", "anuluj", "Tak!", "Nie, dziękuję", "Może później"}};
+    for (auto [w, h] :
+         std::vector<std::pair<int, int>>{{320, 480}, {640, 1136}, {750, 1334}, {1080, 1920}, {1536, 2048}}) {
+        auto& s = screen(w, h);
+        const float themeSize = static_cast<float>(Utils::scaleHeight(18));
+        const float floorSize = static_cast<float>(Utils::scaleHeight(KWTheme::MIN_BUTTON_FONT_SIZE));
+        for (const Labels& m : markets) {
+            auto* dialog = built(s.stage().emplaceChild<Dialog>("Send message to Anna?", m.send, m.cancel));
+            auto* rating = built(s.stage().emplaceChild<DialogRating>("Rate us", m.yes, m.no, m.later));
+            for (KWButtonDialog* button : {dialog->okButton(), dialog->cancelButton(), rating->okButton(),
+                                           rating->cancelButton(), rating->laterButton()}) {
+                SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " " + button->label());
+                button->validate();
+                platform::TextRenderer* label = button->labelRenderer();
+                ASSERT_NE(label, nullptr);
+                EXPECT_TRUE(label->textField()->fits());
+                EXPECT_GE(label->fittedFontSize(), floorSize);
+                EXPECT_LE(label->fittedFontSize(), themeSize);
+            }
+            // What the dialogs fix stays: the row's widths and the button height.
+            EXPECT_FLOAT_EQ(dialog->cancelButton()->width(), static_cast<float>(Utils::scaleWidth(260) / 2 - 11));
+            EXPECT_FLOAT_EQ(dialog->cancelButton()->height(), static_cast<float>(Utils::scaleHeight(41)));
+            s.stage().disposeChild(dialog);
+            s.stage().disposeChild(rating);
+        }
+        // "cancel" has room at the theme's size everywhere.
+        auto* dialog = built(s.stage().emplaceChild<Dialog>("Send?", "send", "cancel"));
+        dialog->cancelButton()->validate();
+        EXPECT_FLOAT_EQ(dialog->cancelButton()->labelRenderer()->fittedFontSize(), themeSize);
         s.stage().disposeChild(dialog);
     }
 }

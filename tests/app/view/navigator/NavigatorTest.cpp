@@ -446,5 +446,30 @@ TEST_F(NavigatorTest, ThePlaceholderScreensShowTheirFixedButtonAndGoBack)
     }
 }
 
+TEST(PlaceholderTest, TheFixedLabelFitsItsGreenFaceAtEveryScreenSize)
+{
+    // The stage scale differs per size (1 to 4.5) and glyph sizes round to
+    // whole pixels, so the long word can outgrow the face at one scale only.
+    for (auto [width, height] :
+         std::vector<std::pair<int, int>>{{320, 480}, {640, 1136}, {750, 1334}, {1080, 1920}, {1536, 2048}}) {
+        testing::NavigatorShell shell(width, height);
+        for (const char* id : {ScreenConstants::SCREEN_ADD_CHILD, ScreenConstants::SCREEN_MY_SUBSCRIPTIONS}) {
+            SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + " " + id);
+            shell.changeScreen(std::make_shared<ScreenVO>(ScreenVO{.id = id,
+                                                                   .data = std::string("Kwibo"),
+                                                                   .sideMenuEnabled = false,
+                                                                   .rewardEnabled = false,
+                                                                   .tipsEnabled = false}));
+            shell.settle();
+            auto* placeholder = dynamic_cast<PlaceholderView*>(shell.navigator().currentScreen());
+            ASSERT_NE(placeholder, nullptr);
+            platform::TextField* label = placeholder->button()->label();
+            ASSERT_NE(label, nullptr);
+            EXPECT_TRUE(label->fits()) << label->text() << " at " << label->fontSize();
+            EXPECT_FLOAT_EQ(placeholder->button()->width(), 100.0f);
+        }
+    }
+}
+
 } // namespace
 } // namespace kwibo
