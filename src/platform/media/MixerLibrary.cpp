@@ -25,8 +25,10 @@ struct LoaderState {
 
 LoaderState& state()
 {
-    static LoaderState s;
-    return s;
+    // Never destroyed: a client that lives until exit (a static one) still
+    // cleans up through the library at its end, after every local static.
+    static auto* s = new LoaderState;
+    return *s;
 }
 
 template <typename Function> bool resolve(void* handle, const char* name, Function& slot, std::string& missing)

@@ -243,6 +243,19 @@ TEST(HttpLibraryTest, WithoutLibcurlEveryRequestIsATransportFailure)
     EXPECT_EQ(localLog->body, "KEY;text\n");
 }
 
+// A client made before libcurl is first loaded and kept until exit (a
+// static one) is destroyed after the loader's own statics: it must still
+// clean up through the library then. The sanitizer build reports the
+// process's exit otherwise.
+TEST(HttpLibraryTest, AClientThatLivesUntilExitCleansUpAfterEveryOtherStatic)
+{
+    static HttpClient client;
+    auto request = client.get("https://127.0.0.1:9/avatar/1/50");
+    auto log = record(*request);
+    ASSERT_TRUE(pumpUntil(client, [&] { return log->ended(); }));
+    EXPECT_THAT(log->events, ElementsAre("httpStatus", "ioError"));
+}
+
 TEST(HttpUrlTest, URLsOutsideHttpAndHttpsAreRefusedOnALaterPoll)
 {
     HttpClient client;
