@@ -263,6 +263,14 @@ void TextRenderer::draw()
     if (!text_.empty() && text.width > 0.0f) {
         measuredWidth = std::ceil(text.width + gutters) + margins;
         measuredHeight = std::ceil(text.y + text.height + TextField::kGutter);
+        // A line shrunk to fit stands as tall as one at the full size, so
+        // rows of a list keep one height whichever of them shrank.
+        if (size < format_.size && !wrap) {
+            field_->setFontSize(format_.size);
+            const Rectangle full = field_->textBounds();
+            measuredHeight = std::max(measuredHeight, std::ceil(full.y + full.height + TextField::kGutter));
+            field_->setFontSize(size);
+        }
     }
     setActualSize(measuredWidth, measuredHeight);
     field_->setPosition(std::max(0.0f, format_.leftMargin), 0.0f);

@@ -698,6 +698,9 @@ TEST_F(CouponCreateTest, EveryRewardShowsWholeOnThePickerAndInItsList)
                 EXPECT_LE(shown.y + shown.height, box.y + box.height + 0.5f);
                 // Shrunk, never below a legible size.
                 EXPECT_GE(label->fittedFontSize(), static_cast<float>(Utils::scaleHeight(12)));
+                // Every row as tall as the list's step, shrunk or not: a taller
+                // one would cover the next row's top and the divider between.
+                EXPECT_FLOAT_EQ(renderer->height(), picker->list().rowHeight()) << "rows of two heights overlap";
             }
             picker->closeList();
         }
