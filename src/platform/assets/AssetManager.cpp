@@ -139,6 +139,11 @@ void AssetManager::list(Load& load) const
             if (name.empty() || name.front() == '.') {
                 continue;
             }
+            // A filtered-out atlas takes its image with it: the image is
+            // known as an atlas's above, so it never loads as a texture.
+            if (filter_ && !filter_(name)) {
+                continue;
+            }
             if (endsWith(l, kAtlasSuffix)) {
                 load.items.push_back({Kind::Atlas, dir / name, name.substr(0, name.size() - kAtlasSuffix.size())});
                 continue;

@@ -50,6 +50,10 @@ public:
     // A folder relative to the application directory; "{0}" stands for the
     // scale as the formatter writes it ("1", "1.5", "2").
     void enqueueFolder(std::string_view pattern);
+    // Which files of the queued folders load, by file name (all when none
+    // is set): a screen showing one of a folder's atlases loads only that.
+    using FileFilter = std::function<bool(const std::string& fileName)>;
+    void setFileFilter(FileFilter keep) { filter_ = std::move(keep); }
     std::string resolve(std::string_view pattern) const;
     // Loads what was queued; the handler hears the ratio after each frame's
     // work, ending with exactly 1 (also for an empty queue, on the next frame).
@@ -112,6 +116,7 @@ private:
     Connection frame_;
     bool disposed_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    FileFilter filter_;
 };
 
 } // namespace kwibo::platform

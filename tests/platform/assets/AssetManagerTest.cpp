@@ -185,6 +185,20 @@ TEST_F(AssetManagerTest, LoadsFoldersOverSeveralFramesAndFindsByName)
     EXPECT_TRUE(capture.contains("notes.txt"));
 }
 
+TEST_F(AssetManagerTest, AFileFilterLeavesOutTexturesAndAtlasesWithTheirImages)
+{
+    AssetManager manager(1.5f, clock_);
+    manager.setFileFilter([](const std::string& name) { return name != "needle.png" && name.rfind("sheet", 0) != 0; });
+    manager.enqueueFolder(AssetManager::scaledFolder("meter"));
+    const auto ratios = loadAll(manager);
+    ASSERT_FALSE(ratios.empty());
+    EXPECT_EQ(ratios.back(), 1.0);
+    EXPECT_EQ(manager.textureNames(), (std::vector<std::string>{"button", "dial", "glow", "shadow"}));
+    EXPECT_EQ(manager.getAtlas("sheet"), nullptr);
+    EXPECT_EQ(manager.getTexture("sheet"), nullptr) << "a left-out atlas's image does not load on its own";
+    EXPECT_EQ(manager.getTexture("star"), nullptr);
+}
+
 TEST_F(AssetManagerTest, FailuresStillReachOneWithOneLineEach)
 {
     AssetManager manager(1.0f, clock_);

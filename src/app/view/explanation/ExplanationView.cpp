@@ -26,6 +26,12 @@ std::string ExplanationView::market()
     return stored && Market::isMarket(*stored) ? *stored : std::string("us");
 }
 
+bool ExplanationView::loadsAssetFile(const std::string& fileName) const
+{
+    const std::string slides = "slides_";
+    return fileName.rfind(slides, 0) != 0 || fileName.rfind(slides + market() + ".", 0) == 0;
+}
+
 void ExplanationView::onInitCompleteHook()
 {
     const std::string m = market();

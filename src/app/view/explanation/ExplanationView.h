@@ -32,6 +32,8 @@ public:
     // The market whose slides the build shows: the stored one, "us" when
     // none (or no market code) is stored.
     static std::string market();
+    // Of the folder's per-market atlases, only the market's loads.
+    bool loadsAssetFile(const std::string& fileName) const override;
 
     // Null until built.
     platform::ScrollContainer* container() const { return _container; }

@@ -38,6 +38,7 @@ void ScreenView::init(std::vector<std::string> assets)
         runBuild();
         return;
     }
+    _assetManager->setFileFilter([this](const std::string& fileName) { return loadsAssetFile(fileName); });
     for (const auto& folder : assets) {
         _assetManager->enqueueFolder(folder);
     }
@@ -49,6 +50,11 @@ void ScreenView::init(std::vector<std::string> assets)
         }
         ViewRuntime::frameClock().delayCall(*this, kBuildDelay, [this] { runBuild(); });
     });
+}
+
+bool ScreenView::loadsAssetFile(const std::string&) const
+{
+    return true;
 }
 
 void ScreenView::runBuild()

@@ -50,6 +50,9 @@ public:
     // folders it runs at once, inside this call.
     void init(std::vector<std::string> assets = {});
     void dispose() override;
+    // Whether a file of the screen's asset folders loads: every one, unless
+    // the screen shows only some of them.
+    virtual bool loadsAssetFile(const std::string& fileName) const;
 
     // At most one busy indicator; one hideLoader ends any number of showLoader.
     void showLoader();

@@ -67,6 +67,11 @@ TEST(ExplanationScreenTest, EachMarketShowsTheThreeSlidesOfItsOwnAtlas)
         EXPECT_EQ(screen.view()->slideNames(), (std::vector<std::string>{"slides_" + market + "/slide1_" + market,
                                                                          "slides_" + market + "/slide2_" + market,
                                                                          "slides_" + market + "/slide3_" + market}));
+        // The other markets' atlases stay on disk.
+        for (const std::string other : {"nl", "us", "pl"}) {
+            EXPECT_EQ(screen.view()->loadsAssetFile("slides_" + other + ".png"), other == market) << other;
+            EXPECT_EQ(screen.view()->loadsAssetFile("slides_" + other + ".atlas.json"), other == market) << other;
+        }
         EXPECT_EQ(screen.container().numChildren(), 3);
         EXPECT_EQ(screen.container().horizontalPageCount(), 3);
         EXPECT_EQ(screen.indicator().pageCount(), 3);
