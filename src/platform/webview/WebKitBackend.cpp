@@ -1,8 +1,8 @@
 #include "platform/webview/WebKitBackend.h"
 
 #include "platform/debug/DebugConsole.h"
+#include "platform/library/SharedLibrary.h"
 
-#include <dlfcn.h>
 #include <malloc.h>
 #include <sys/mman.h>
 
@@ -99,11 +99,8 @@ StartFunction loadLibrary()
             for (const auto& m : fileMappings()) {
                 before.insert(m.file);
             }
-            // Kept open for the process's life.
-            void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+            void* library = SharedLibrary::open(path, why);
             if (library == nullptr) {
-                const char* error = dlerror();
-                why = error != nullptr ? error : path;
                 continue;
             }
             for (const auto& m : fileMappings()) {
@@ -111,8 +108,10 @@ StartFunction loadLibrary()
                     engineFiles().insert(m.file);
                 }
             }
-            if (void* symbol = dlsym(library, "kwibo_webkit_backend_start")) {
-                return reinterpret_cast<StartFunction>(symbol);
+            StartFunction found = nullptr;
+            std::string missing;
+            if (SharedLibrary::resolve(library, "kwibo_webkit_backend_start", found, missing)) {
+                return found;
             }
             why = path + " has no engine";
         }
