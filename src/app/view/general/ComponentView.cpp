@@ -10,7 +10,7 @@
 
 namespace kwibo {
 
-ComponentView::ComponentView(std::vector<std::string> assets)
+ComponentView::ComponentView(const std::vector<std::string>& assets)
     : _assetManager(std::make_unique<platform::AssetManager>(static_cast<float>(Constants::contentScaleFactor()),
                                                              ViewRuntime::frameClock(), ViewRuntime::soundPlayer()))
 {

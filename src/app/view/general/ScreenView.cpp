@@ -25,7 +25,7 @@ ScreenView::ScreenView() = default;
 
 ScreenView::~ScreenView() = default;
 
-void ScreenView::init(std::vector<std::string> assets)
+void ScreenView::init(const std::vector<std::string>& assets)
 {
     if (_initStarted) {
         platform::DebugConsole::line(platform::typeName(typeid(*this)) + ": init called again; ignored");
