@@ -10,6 +10,7 @@
 #include "app/model/constants/ScreenMetrics.h"
 #include "app/model/constants/StoreKeyConstants.h"
 #include "app/theme/KWTheme.h"
+#include "app/view/general/ViewServices.h"
 #include "app/view/utils/Utils.h"
 #include "harness/HeadlessHarness.h"
 #include "platform/assets/AssetManager.h"
@@ -120,6 +121,8 @@ public:
         return *_viewTree;
     }
     platform::AssetManager& assets() { return *_assets; }
+    // What views made over this screen reach the runtime through.
+    ViewServices services() { return ViewServices::of(_harness->runtime()); }
     KWTheme& theme() { return *_theme; }
 
 private:

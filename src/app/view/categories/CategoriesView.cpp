@@ -48,7 +48,7 @@ constexpr CountBlock kCountBlocks[] = {
 
 } // namespace
 
-CategoriesView::CategoriesView() = default;
+CategoriesView::CategoriesView(const ViewServices& services) : ScreenView(services) {}
 
 CategoriesView::~CategoriesView() = default;
 

@@ -3,7 +3,6 @@
 #include "app/model/constants/Constants.h"
 #include "app/theme/KWLabel.h"
 #include "app/view/components/MessageFit.h"
-#include "app/view/general/ViewRuntime.h"
 #include "app/view/utils/Utils.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/display/EventType.h"
@@ -17,7 +16,8 @@
 
 namespace kwibo {
 
-Alert::Alert(std::string text) : ComponentView({platform::AssetManager::scaledFolder(FOLDER)}), _text(std::move(text))
+Alert::Alert(const ViewServices& services, std::string text)
+    : ComponentView(services, {platform::AssetManager::scaledFolder(FOLDER)}), _text(std::move(text))
 {
     addTouchBlocker();
 }
@@ -40,7 +40,7 @@ void Alert::onInitCompleteHook()
     _message = addChild(std::move(message));
     fitMessage(*box, inset);
     addEventListener(platform::EventType::Touch, this, &Alert::handleTouch);
-    ViewRuntime::tweens().delayedCall(*this, kShowSeconds, [this] {
+    services().tweens.delayedCall(*this, kShowSeconds, [this] {
         if (!_hidden && !_disposed) {
             _hidden = true;
             signalHide.dispatch();

@@ -5,13 +5,11 @@
 #include "app/view/components/Loader.h"
 #include "app/view/components/Tip.h"
 #include "app/view/general/ScreenPresenter.h"
-#include "app/view/general/ViewRuntime.h"
 #include "app/view/utils/Utils.h"
 #include "platform/analytics/AnalyticsTracker.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/debug/DebugConsole.h"
 #include "platform/framework/TypeName.h"
-#include "platform/runtime/Runtime.h"
 #include "platform/time/FrameClock.h"
 #include "platform/tween/TweenEngine.h"
 
@@ -21,7 +19,7 @@
 
 namespace kwibo {
 
-ScreenView::ScreenView() = default;
+ScreenView::ScreenView(const ViewServices& services) : _services(services) {}
 
 ScreenView::~ScreenView() = default;
 
@@ -33,7 +31,7 @@ void ScreenView::init(std::vector<std::string> assets)
     }
     _initStarted = true;
     _assetManager = std::make_unique<platform::AssetManager>(static_cast<float>(Constants::contentScaleFactor()),
-                                                             ViewRuntime::frameClock(), ViewRuntime::soundPlayer());
+                                                             _services.frameClock, &_services.sounds);
     if (assets.empty()) {
         runBuild();
         return;
@@ -48,7 +46,7 @@ void ScreenView::init(std::vector<std::string> assets)
         if (ratio < 1.0) {
             return;
         }
-        ViewRuntime::frameClock().delayCall(*this, kBuildDelay, [this] { runBuild(); });
+        _services.frameClock.delayCall(*this, kBuildDelay, [this] { runBuild(); });
     });
 }
 
@@ -125,7 +123,7 @@ void ScreenView::showLoader()
     if (_loader != nullptr || _disposed) {
         return;
     }
-    _loader = addChild(std::make_unique<Loader>());
+    _loader = addChild(std::make_unique<Loader>(_services));
 }
 
 void ScreenView::hideLoader()
@@ -142,7 +140,7 @@ void ScreenView::showAlert(const std::string& text)
     if (_alert != nullptr || _disposed) {
         return;
     }
-    auto alert = std::make_unique<Alert>(text);
+    auto alert = std::make_unique<Alert>(_services, text);
     alert->signalHide.addOnce(*this, [this] { hideAlert(); });
     _alert = addChild(std::move(alert));
 }
@@ -184,7 +182,7 @@ void ScreenView::showTips()
         return;
     }
     for (auto& entry : _tips) {
-        auto tip = std::make_unique<Tip>(entry.text);
+        auto tip = std::make_unique<Tip>(_services, entry.text);
         tip->setPosition(static_cast<float>(Utils::scaleWidth(static_cast<int>(entry.position.x))),
                          static_cast<float>(Utils::scaleHeight(static_cast<int>(entry.position.y))));
         entry.viewToken = tip->lifetimeToken();
@@ -284,7 +282,7 @@ void ScreenView::trackPage()
     if (_presenter == nullptr || !platform::AnalyticsTracker::isSupported()) {
         return;
     }
-    platform::Runtime::current().analytics().trackPageview(_presenter->stackString());
+    _services.analytics.trackPageview(_presenter->stackString());
 }
 
 ScreenView::HookResult ScreenView::onShowHook(bool)
@@ -333,7 +331,7 @@ ScreenView::HookResult ScreenView::slide(float from, float to, std::optional<flo
     auto done = std::make_shared<platform::Signal<>>();
     // The tween holds the signal, so it outlives a screen disposed by its
     // own completion.
-    ViewRuntime::tweens().to(*this, kSlideSeconds, std::move(properties), {.onComplete = [done] { done->dispatch(); }});
+    _services.tweens.to(*this, kSlideSeconds, std::move(properties), {.onComplete = [done] { done->dispatch(); }});
     return done;
 }
 

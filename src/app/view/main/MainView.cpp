@@ -8,6 +8,7 @@
 #include "app/model/constants/ScreenConstants.h"
 #include "app/model/general/ScreenVO.h"
 #include "app/theme/KWTheme.h"
+#include "app/view/general/ViewServices.h"
 #include "app/view/main/AppScreens.h"
 #include "app/view/navigator/NavigatorView.h"
 #include "app/view/sidemenu/SideMenuView.h"
@@ -113,12 +114,15 @@ void MainView::buildUI()
     }
     _theme = std::make_unique<KWTheme>(*stage(), *_assetManager);
 
-    auto navigator = std::make_unique<NavigatorView>(*_assetManager, _avatars);
+    // Every view below reaches the runtime through these; the runtime
+    // outlives this view.
+    const ViewServices services = ViewServices::of(_runtime);
+    auto navigator = std::make_unique<NavigatorView>(services, *_assetManager, _avatars);
     AppScreens::registerAll(*navigator);
     _navigator = addChild(std::move(navigator));
     _connections.emplace_back(_navigator->signalIdle.add(*this, [this] { openWaitingLink(); }));
 
-    auto sideMenu = std::make_unique<SideMenuView>(_avatars);
+    auto sideMenu = std::make_unique<SideMenuView>(services, _avatars);
     sideMenu->setX(static_cast<float>(Constants::stageWidth() - LayoutConstants::navBarSize()));
     _sideMenu = addChild(std::move(sideMenu));
 

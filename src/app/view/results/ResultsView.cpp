@@ -41,7 +41,7 @@ ResultsView::Choices ResultsView::choicesFor(std::int32_t categoryID)
     }
 }
 
-ResultsView::ResultsView() = default;
+ResultsView::ResultsView(const ViewServices& services) : ScreenView(services) {}
 
 ResultsView::~ResultsView() = default;
 

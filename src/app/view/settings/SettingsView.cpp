@@ -18,7 +18,7 @@
 
 namespace kwibo {
 
-SettingsView::SettingsView() = default;
+SettingsView::SettingsView(const ViewServices& services) : ScreenView(services) {}
 
 SettingsView::~SettingsView() = default;
 

@@ -73,7 +73,7 @@ public:
                 _heard.push_back({vanilla.type(), vanilla.flag(), vanilla.screenVO()});
             });
         }
-        auto menu = std::make_unique<SideMenuView>(_avatars.get());
+        auto menu = std::make_unique<SideMenuView>(_shell.screen().services(), _avatars.get());
         menu->setX(static_cast<float>(closedX()));
         // Above the navigation view, as the root view adds it; its mediator
         // starts the folder load now.
