@@ -47,7 +47,6 @@ protected:
     void addTouchBlocker(std::uint32_t argb = 0);
 
     std::unique_ptr<platform::AssetManager> _assetManager;
-    bool _disposed = false;
 
 private:
     void build();
