@@ -55,12 +55,11 @@ int JSONWebService::maxAgeFromHeaders(const HttpHeaders& headers)
     return maxAge;
 }
 
-// Listeners may drop this transport (its request has ended): a local
-// reference keeps it alive until the handler returns.
+// Listeners may drop this transport (its request has ended): each handler
+// dispatches last, and a signal destroyed by its own listener stops there.
 
 void JSONWebService::onStatus(HttpStatusEvent& event)
 {
-    auto keep = shared_from_this();
     jsonWebServiceHttpStatus.dispatch(event, _id);
 }
 
@@ -72,7 +71,6 @@ void JSONWebService::onResponseStatus(HttpResponseStatusEvent& event)
 
 void JSONWebService::onComplete(HttpCompleteEvent& event)
 {
-    auto keep = shared_from_this();
     _finished = true;
     _loader->data = event.text();
     jsonWebServiceCompleteSignal.dispatch(event, _id, _maxAgeValue);
@@ -80,7 +78,6 @@ void JSONWebService::onComplete(HttpCompleteEvent& event)
 
 void JSONWebService::onError(HttpErrorEvent& event)
 {
-    auto keep = shared_from_this();
     _finished = true;
     if (event.type() == HttpErrorEvent::SECURITY_ERROR) {
         jsonWebServiceSecurityErrorSignal.dispatch(event, _id);

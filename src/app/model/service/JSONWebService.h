@@ -21,7 +21,7 @@ namespace kwibo {
 // app's one HTTP client (whose cookie store keeps the session), the reply's
 // max-age, and whatever the client reports, passed on as it comes through
 // four signals tagged with the call id. It judges nothing itself.
-class JSONWebService : public platform::Trackable, public std::enable_shared_from_this<JSONWebService> {
+class JSONWebService : public platform::Trackable {
 public:
     explicit JSONWebService(int id);
     ~JSONWebService() override;

@@ -41,7 +41,7 @@ void Alert::onInitCompleteHook()
     fitMessage(*box, inset);
     addEventListener(platform::EventType::Touch, this, &Alert::handleTouch);
     services().tweens.delayedCall(*this, kShowSeconds, [this] {
-        if (!_hidden && !_disposed) {
+        if (!_hidden && !isDisposed()) {
             _hidden = true;
             signalHide.dispatch();
         }
@@ -75,7 +75,7 @@ void Alert::fitMessage(platform::DisplayObject& box, float inset)
 void Alert::handleTouch(platform::Event& event)
 {
     const auto* touch = dynamic_cast<platform::TouchEvent*>(&event);
-    if (_disposed || touch == nullptr || touch->touches().empty() ||
+    if (isDisposed() || touch == nullptr || touch->touches().empty() ||
         touch->touches().front().phase() != platform::TouchPhase::Ended) {
         return;
     }

@@ -70,7 +70,7 @@ void Tip::handleTouch(platform::Event& event)
 
 void Tip::hide()
 {
-    if (_hidden || _disposed) {
+    if (_hidden || isDisposed()) {
         return;
     }
     _hidden = true;
@@ -86,7 +86,7 @@ void Tip::hide()
 void Tip::removeSelf()
 {
     // Disposed with its screen during the fade: nothing is left to remove.
-    if (_disposed) {
+    if (isDisposed()) {
         return;
     }
     removeFromParentAndDispose();

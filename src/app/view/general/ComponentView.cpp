@@ -32,7 +32,7 @@ ComponentView::~ComponentView() = default;
 
 void ComponentView::build()
 {
-    if (_disposed || _built) {
+    if (isDisposed() || _built) {
         return;
     }
     _built = true;
@@ -52,7 +52,7 @@ void ComponentView::addTouchBlocker(std::uint32_t argb)
 
 void ComponentView::dispose()
 {
-    if (_disposed) {
+    if (isDisposed()) {
         return;
     }
     if (_assetManager) {
@@ -60,7 +60,6 @@ void ComponentView::dispose()
         _assetManager->dispose();
         _assetManager.reset();
     }
-    _disposed = true;
     platform::DebugConsole::line(platform::typeName(typeid(*this)) + ": disposed");
     platform::DisplayObjectContainer::dispose();
 }

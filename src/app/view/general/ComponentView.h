@@ -50,7 +50,6 @@ protected:
     const ViewServices& services() const { return _services; }
 
     std::unique_ptr<platform::AssetManager> _assetManager;
-    bool _disposed = false;
 
 private:
     void build();

@@ -57,7 +57,7 @@ bool ScreenView::loadsAssetFile(const std::string&) const
 
 void ScreenView::runBuild()
 {
-    if (_disposed) {
+    if (isDisposed()) {
         if (_assetManager) {
             _assetManager->purge();
         }
@@ -71,7 +71,7 @@ void ScreenView::runBuild()
         // A build that breaks half-way leaves a screen with what it made; it
         // still counts as built, so its show runs and navigation goes on.
         platform::DebugConsole::line(platform::typeName(typeid(*this)) + ": build failed: " + error.what());
-        if (!alive.expired() && !_disposed && !_initCompleted) {
+        if (!alive.expired() && !isDisposed() && !_initCompleted) {
             ScreenView::onInitCompleteHook();
         }
     }
@@ -89,7 +89,7 @@ void ScreenView::onInitCompleteHook()
     _assetsLoaded = true;
     auto alive = lifetimeToken();
     signalInitComplete.dispatch();
-    if (alive.expired() || _disposed) {
+    if (alive.expired() || isDisposed()) {
         return;
     }
     if (_shoudBeShown) {
@@ -100,13 +100,12 @@ void ScreenView::onInitCompleteHook()
 
 void ScreenView::dispose()
 {
-    if (_disposed) {
+    if (isDisposed()) {
         return;
     }
     if (_assetManager) {
         _assetManager->dispose();
     }
-    _disposed = true;
     // The children go with the container: the interface, the busy
     // indicator, the alert and the tips.
     _loader = nullptr;
@@ -120,7 +119,7 @@ void ScreenView::dispose()
 
 void ScreenView::showLoader()
 {
-    if (_loader != nullptr || _disposed) {
+    if (_loader != nullptr || isDisposed()) {
         return;
     }
     _loader = addChild(std::make_unique<Loader>(_services));
@@ -137,7 +136,7 @@ void ScreenView::hideLoader()
 
 void ScreenView::showAlert(const std::string& text)
 {
-    if (_alert != nullptr || _disposed) {
+    if (_alert != nullptr || isDisposed()) {
         return;
     }
     auto alert = std::make_unique<Alert>(_services, text);
@@ -147,7 +146,7 @@ void ScreenView::showAlert(const std::string& text)
 
 void ScreenView::hideAlert()
 {
-    if (_alert == nullptr || _disposed) {
+    if (_alert == nullptr || isDisposed()) {
         return;
     }
     // The alert is still up while its listeners run, so an alert they ask
@@ -155,7 +154,7 @@ void ScreenView::hideAlert()
     auto alive = lifetimeToken();
     Alert* alert = _alert;
     signalAlertHideComplete.dispatch();
-    if (alive.expired() || _disposed || _alert != alert) {
+    if (alive.expired() || isDisposed() || _alert != alert) {
         return;
     }
     _alert = nullptr;
@@ -178,7 +177,7 @@ bool ScreenView::setTipText(std::size_t index, std::string text)
 
 void ScreenView::showTips()
 {
-    if (_disposed) {
+    if (isDisposed()) {
         return;
     }
     for (auto& entry : _tips) {

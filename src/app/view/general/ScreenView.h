@@ -145,7 +145,6 @@ private:
     bool _initCompleted = false;
     bool _assetsLoaded = false;
     bool _shoudBeShown = false;
-    bool _disposed = false;
     Loader* _loader = nullptr;
     Alert* _alert = nullptr;
     ScreenPresenter* _presenter = nullptr;
