@@ -12,6 +12,7 @@
 #include "app/theme/KWTheme.h"
 #include "app/view/general/ViewServices.h"
 #include "app/view/utils/Utils.h"
+#include "harness/HarnessOptions.h"
 #include "harness/HeadlessHarness.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/controls/Callout.h"
@@ -53,11 +54,7 @@ public:
             throw std::invalid_argument("ThemedScreen: screen size must be positive");
         }
         _metrics = *metrics;
-        platform::HeadlessHarness::Options h;
-        h.pixelWidth = _options.width;
-        h.pixelHeight = _options.height;
-        h.contentScale = static_cast<float>(_metrics.stageScaleFactor);
-        h.assetScale = static_cast<float>(_metrics.contentScaleFactor);
+        HarnessOptions h = HarnessOptions::appScreen(_options.width, _options.height);
         h.runtime = _options.runtime;
         h.runtime.applicationDirectory = _options.applicationDirectory;
         _harness = std::make_unique<platform::HeadlessHarness>(h);

@@ -16,6 +16,7 @@
 #include "app/view/general/ScreenView.h"
 #include "app/view/locale/Globals.h"
 #include "app/view/navigator/NavigatorShell.h"
+#include "harness/HarnessOptions.h"
 #include "loopback/FakeWebApi.h"
 #include "loopback/LoopbackServer.h"
 #include "loopback/TempDirectory.h"
@@ -93,15 +94,11 @@ protected:
 
     void SetUp() override
     {
-        platform::RuntimeOptions runtime;
-        runtime.http.caBundle = certs_->caFile();
-        runtime.http.connectTimeout = std::chrono::milliseconds(1000);
-        // Held replies wait for the test's frames, which take real time on a
-        // loaded machine: no transfer here may time out before its release.
-        runtime.http.lowSpeedTime = std::chrono::seconds(20);
-        runtime.http.totalTimeout = std::chrono::milliseconds(40000);
-        runtime.apiUrl = server_.url("/");
-        runtime.storageDirectory = storage_.path();
+        const auto runtime = HarnessOptions()
+                                 .client(HarnessOptions::patientClient(certs_->caFile()))
+                                 .webApi(server_.url("/"))
+                                 .storage(storage_.path())
+                                 .runtime;
         shell_ = std::make_unique<NavigatorShell>(320, 480, "us", runtime);
         // After the shell, which may load the market's own texts.
         Globals::InitLocalizationData(kScreenTexts);

@@ -3,6 +3,7 @@
 #include "app/model/constants/Constants.h"
 #include "app/model/constants/LayoutConstants.h"
 #include "app/view/general/ViewServices.h"
+#include "harness/HarnessOptions.h"
 #include "harness/HeadlessHarness.h"
 #include "platform/analytics/AnalyticsTracker.h"
 #include "platform/analytics/RecordingAnalyticsSink.h"
@@ -61,15 +62,7 @@ public:
     }
 
 private:
-    static platform::HeadlessHarness::Options options()
-    {
-        platform::HeadlessHarness::Options o;
-        o.pixelWidth = 320;
-        o.pixelHeight = 480;
-        o.contentScale = 1.0f;
-        o.stageColor = 0xF3F3F3;
-        return o;
-    }
+    static HarnessOptions options() { return HarnessOptions::appScreen(320, 480).background(0xF3F3F3); }
 
     platform::HeadlessHarness harness_;
     platform::StageViewTree tree_{harness_.stage()};

@@ -41,13 +41,9 @@ struct End {
 // and whose API URL is the demo server's.
 class DemoThroughAppCoreTest : public RuntimeFixture {
 protected:
-    platform::HeadlessHarness::Options harnessOptions() const override
+    HarnessOptions harnessOptions() const override
     {
-        platform::HeadlessHarness::Options o;
-        o.runtime.http = DemoApiServer::clientConfig();
-        o.runtime.apiUrl = demo_->url("/");
-        o.runtime.storageDirectory = storage_.path();
-        return o;
+        return HarnessOptions().client(DemoApiServer::clientConfig()).webApi(demo_->url("/")).storage(storage_.path());
     }
 
     void SetUp() override

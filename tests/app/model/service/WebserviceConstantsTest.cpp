@@ -14,12 +14,7 @@ namespace {
 
 class WebserviceConstantsTest : public kwibo::testing::RuntimeFixture {
 protected:
-    platform::HeadlessHarness::Options harnessOptions() const override
-    {
-        platform::HeadlessHarness::Options o;
-        o.runtime.apiUrl = apiUrl_;
-        return o;
-    }
+    HarnessOptions harnessOptions() const override { return HarnessOptions().webApi(apiUrl_); }
 
     std::optional<std::string> apiUrl_;
 };

@@ -286,7 +286,7 @@ TEST(LoginMediatorTest, ForcedUpdateDialogDownloadsKeepingItOpenAndCancelClosesI
     EXPECT_EQ(world.count(EventConstants::CHANGE_SCREEN), 1u);
 
     world.tapCentre(*view->dialog()->okButton());
-    EXPECT_EQ(world.opened, std::vector<std::string>{"https://example.org/kwibo"});
+    EXPECT_EQ(world.browser.opened, std::vector<std::string>{"https://example.org/kwibo"});
     ASSERT_NE(view->dialog(), nullptr);
 
     // A newer reply while the dialog is up: the link follows it, the text stays.
@@ -299,12 +299,12 @@ TEST(LoginMediatorTest, ForcedUpdateDialogDownloadsKeepingItOpenAndCancelClosesI
     EXPECT_EQ(view->dialog(), open);
     EXPECT_EQ(view->dialog()->text(), "Please update Kwibo");
     world.tapCentre(*view->dialog()->okButton());
-    EXPECT_EQ(world.opened.back(), "https://example.org/kwibo-2");
+    EXPECT_EQ(world.browser.opened.back(), "https://example.org/kwibo-2");
 
     // A link that is not a web link is never handed to the browser.
     newer->url = "file:///etc/passwd";
     world.tapCentre(*view->dialog()->okButton());
-    EXPECT_EQ(world.opened.size(), 2u);
+    EXPECT_EQ(world.browser.opened.size(), 2u);
 
     world.tapCentre(*view->dialog()->cancelButton());
     world.settle(0.1);

@@ -19,6 +19,7 @@
 #include "app/view/sidemenu/SideMenuShell.h"
 #include "app/view/sidemenu/SideMenuView.h"
 #include "app/view/utils/SolidColorImage.h"
+#include "harness/HarnessOptions.h"
 #include "harness/HeadlessHarness.h"
 #include "platform/device/AppInvocation.h"
 #include "platform/device/InvokeEvent.h"
@@ -40,12 +41,7 @@ protected:
     void SetUp() override
     {
         ScreenMetrics::compute(320, 480)->apply();
-        platform::HeadlessHarness::Options o;
-        o.pixelWidth = 320;
-        o.pixelHeight = 480;
-        o.contentScale = 1.0f;
-        o.assetScale = 1.0f;
-        harness_ = std::make_unique<platform::HeadlessHarness>(o);
+        harness_ = std::make_unique<platform::HeadlessHarness>(HarnessOptions::appScreen(320, 480));
         main_ = harness_->stage().emplaceChild<MainView>(harness_->runtime());
         main_->context().addEventListener(EventConstants::CHANGE_SCREEN, [this](platform::Event& e) {
             if (auto* v = dynamic_cast<VanillaEvent*>(&e); v && v->screenVO()) {
@@ -254,13 +250,7 @@ TEST(MainViewAvatarsTest, TheBarAndTheSideMenuRowsShowAvatarsThroughTheGivenLoad
 {
     ScreenMetrics::compute(320, 480)->apply();
     testing::TempDirectory storage;
-    platform::HeadlessHarness::Options o;
-    o.pixelWidth = 320;
-    o.pixelHeight = 480;
-    o.contentScale = 1.0f;
-    o.assetScale = 1.0f;
-    o.runtime.storageDirectory = storage.path();
-    platform::HeadlessHarness harness(o);
+    platform::HeadlessHarness harness(HarnessOptions::appScreen(320, 480).storage(storage.path()));
     FileCache::resetLocation();
     for (const int size : {AvatarLoader::ROW_AVATAR_SIZE, AvatarLoader::BAR_AVATAR_SIZE}) {
         FileCache::writeBytesToCache(AvatarLoader::cacheKey(7, size), Constants::DEFAULT_CACHE_TIME,

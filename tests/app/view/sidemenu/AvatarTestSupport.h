@@ -7,6 +7,7 @@
 #include "app/model/constants/Constants.h"
 #include "app/model/service/FileCache.h"
 #include "app/view/sidemenu/AvatarLoader.h"
+#include "harness/HarnessOptions.h"
 #include "loopback/LoopbackServer.h"
 #include "loopback/TempDirectory.h"
 #include "loopback/TestCertificates.h"
@@ -79,15 +80,7 @@ protected:
         platform::Directories::setStorageDirectory({});
     }
 
-    static platform::HttpClientConfig fastConfig()
-    {
-        platform::HttpClientConfig config;
-        config.caBundle = certs_->caFile();
-        config.connectTimeout = std::chrono::milliseconds(1000);
-        config.lowSpeedTime = std::chrono::seconds(1);
-        config.totalTimeout = std::chrono::milliseconds(3000);
-        return config;
-    }
+    static platform::HttpClientConfig fastConfig() { return HarnessOptions::quickClient(certs_->caFile()); }
 
     // Serves a picture of `pixels` x `pixels` for a child at that many pixels.
     std::vector<std::uint8_t> serveAvatar(int childID, int pixels, std::uint32_t rgb, bool jpeg = false)
