@@ -16,6 +16,7 @@
 #include "app/view/navigator/NavigatorShell.h"
 #include "app/view/results/ResultsView.h"
 #include "app/view/utils/Utils.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/scrolling/List.h"
 #include "platform/scrolling/ScrollContainer.h"
 
@@ -124,7 +125,7 @@ void returningParent()
     for (const char* flag :
          {StoreKeyConstants::FIRST_RUN_METER, StoreKeyConstants::FIRST_RUN_CATEGORIES,
           StoreKeyConstants::FIRST_RUN_RESULTS_ALONE, StoreKeyConstants::FIRST_RUN_RESULTS_WITH_OTHERS}) {
-        Utils::saveEncryptedBoolean(flag, true);
+        Utils::saveEncryptedBoolean(platform::Runtime::current().store(), flag, true);
     }
 }
 
@@ -176,7 +177,8 @@ std::vector<Scene> scenes()
          }},
         {"categories-first-run-tip",
          [](NavigatorShell& shell) {
-             Utils::saveEncryptedBoolean(StoreKeyConstants::FIRST_RUN_METER, true);
+             Utils::saveEncryptedBoolean(platform::Runtime::current().store(), StoreKeyConstants::FIRST_RUN_METER,
+                                         true);
              categories(shell, kFullWeek);
          }},
         {"results-alone-blue",
@@ -202,8 +204,10 @@ std::vector<Scene> scenes()
          }},
         {"results-first-run-tip",
          [](NavigatorShell& shell) {
-             Utils::saveEncryptedBoolean(StoreKeyConstants::FIRST_RUN_METER, true);
-             Utils::saveEncryptedBoolean(StoreKeyConstants::FIRST_RUN_CATEGORIES, true);
+             Utils::saveEncryptedBoolean(platform::Runtime::current().store(), StoreKeyConstants::FIRST_RUN_METER,
+                                         true);
+             Utils::saveEncryptedBoolean(platform::Runtime::current().store(), StoreKeyConstants::FIRST_RUN_CATEGORIES,
+                                         true);
              results(shell, 2, kSubjects);
          }},
     };

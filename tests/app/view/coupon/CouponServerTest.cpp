@@ -42,8 +42,7 @@ class CouponServerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { certs_ = std::make_unique<loopback::TestCertificates>(); }
     static void TearDownTestSuite() { certs_.reset(); }
-    void SetUp() override { Globals::InitLocalizationData(kLocale); }
-    void TearDown() override { Globals::InitLocalizationData(""); }
+    void SetUp() override { world_.shell().context().locale().load(kLocale); }
 
     static platform::RuntimeOptions runtimeOptions(const std::string& apiUrl)
     {

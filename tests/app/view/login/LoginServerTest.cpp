@@ -9,6 +9,7 @@
 #include "loopback/FakeWebApi.h"
 #include "loopback/LoopbackServer.h"
 #include "loopback/TestCertificates.h"
+#include "platform/runtime/Runtime.h"
 
 #include <gtest/gtest.h>
 
@@ -81,15 +82,16 @@ TEST_F(LoginServerTest, AWrongPasswordShowsTheServersMessageAndTheRightOneOpensT
     EXPECT_FALSE(view->isLoaderShowing());
     world_.settle(0.5);
     EXPECT_EQ(world_.harness().findFirst<Alert>()->text(), "Wrong user name or password");
-    EXPECT_EQ(Utils::loadEncryptedString(StoreKeyConstants::PASSWORD), std::nullopt);
+    EXPECT_EQ(Utils::loadEncryptedString(platform::Runtime::current().store(), StoreKeyConstants::PASSWORD),
+              std::nullopt);
     world_.settle(2.0);
 
     logIn("ouder", "geheim");
     ASSERT_TRUE(run([&] { return world_.currentID() == ScreenConstants::SCREEN_METER; }));
     world_.settle();
     EXPECT_EQ(world_.navigator().stackSize(), 1u);
-    EXPECT_EQ(Utils::loadEncryptedString(StoreKeyConstants::USERNAME), "ouder");
-    EXPECT_EQ(Utils::loadEncryptedString(StoreKeyConstants::PASSWORD), "geheim");
+    EXPECT_EQ(Utils::loadEncryptedString(platform::Runtime::current().store(), StoreKeyConstants::USERNAME), "ouder");
+    EXPECT_EQ(Utils::loadEncryptedString(platform::Runtime::current().store(), StoreKeyConstants::PASSWORD), "geheim");
     EXPECT_EQ(world_.accounts().account()->id, 42);
 
     std::vector<std::string> paths;
@@ -112,8 +114,8 @@ TEST_F(LoginServerTest, AForcedUpdateFromTheServerOpensTheDialogWithItsText)
 {
     api_.set("/ordavel/version", FakeWebApi::json(R"({"statusCode":0,"forceUpdate":true,"message":"Update Kwibo",)"
                                                   R"("url":"https://example.org/kwibo"})"));
-    Utils::saveEncryptedString(StoreKeyConstants::USERNAME, "ouder");
-    Utils::saveEncryptedString(StoreKeyConstants::PASSWORD, "geheim");
+    Utils::saveEncryptedString(platform::Runtime::current().store(), StoreKeyConstants::USERNAME, "ouder");
+    Utils::saveEncryptedString(platform::Runtime::current().store(), StoreKeyConstants::PASSWORD, "geheim");
     world_.showLogin();
     LoginView* view = world_.login();
     ASSERT_NE(view, nullptr);

@@ -95,7 +95,6 @@ public:
         tracker.setSink(nullptr);
         platform::AnalyticsTracker::setSupportedOverride(std::nullopt);
         platform::DeviceInfo::reset();
-        Globals::InitLocalizationData("");
     }
 
     LoginWorld(const LoginWorld&) = delete;
@@ -140,7 +139,7 @@ public:
     void store(const char* key, std::optional<std::string> text)
     {
         if (text) {
-            Utils::saveEncryptedString(key, *text);
+            Utils::saveEncryptedString(platform::Runtime::current().store(), key, *text);
         }
     }
 
