@@ -187,13 +187,13 @@ int run(const std::filesystem::path& out)
     std::filesystem::create_directories(out);
     const auto& sizes = ScreenGallery::phoneSizes();
     const std::string market = "us";
-    if (!ScreenGallery::loadLocale("meter gallery", market)) {
-        return 1;
-    }
     int written = 0;
     for (const Scene& scene : scenes()) {
         for (const Size& size : sizes) {
             NavigatorShell shell(size.width, size.height, market);
+            if (!ScreenGallery::loadLocale("meter gallery", market)) {
+                return 1;
+            }
             if (!scene.build(shell)) {
                 std::fprintf(stderr, "meter gallery: scene %s did not build\n", scene.name.c_str());
                 return 1;

@@ -10,7 +10,6 @@
 #include "app/model/constants/ScreenConstants.h"
 #include "app/model/constants/StoreKeyConstants.h"
 #include "app/model/service/FileCache.h"
-#include "app/view/locale/Globals.h"
 #include "app/view/sidemenu/AvatarLoader.h"
 #include "app/view/sidemenu/SideMenuShell.h"
 #include "app/view/utils/Utils.h"
