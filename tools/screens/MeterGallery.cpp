@@ -120,8 +120,8 @@ std::vector<Scene> scenes()
             const double seconds = std::stod(at);
             out.push_back(
                 {"meter-score" + std::to_string(score) + "-" + at + "s", [score, seconds](NavigatorShell& shell) {
-                     Utils::saveEncryptedBoolean(platform::Runtime::current().store(),
-                                                 StoreKeyConstants::FIRST_RUN_METER, true);
+                     Utils::saveEncryptedBoolean(shell.harness().runtime().store(), StoreKeyConstants::FIRST_RUN_METER,
+                                                 true);
                      if (pickChild(shell, score) == nullptr) {
                          return false;
                      }
@@ -132,7 +132,7 @@ std::vector<Scene> scenes()
     }
     for (int level = 0; level <= 3; ++level) {
         out.push_back({"meter-screen-level" + std::to_string(level), [level](NavigatorShell& shell) {
-                           Utils::saveEncryptedBoolean(platform::Runtime::current().store(),
+                           Utils::saveEncryptedBoolean(shell.harness().runtime().store(),
                                                        StoreKeyConstants::FIRST_RUN_METER, true);
                            if (pickChild(shell, level) == nullptr) {
                                return false;
@@ -144,7 +144,7 @@ std::vector<Scene> scenes()
     for (bool scrolled : {false, true}) {
         out.push_back(
             {scrolled ? "meter-screen-long-tip-scrolled" : "meter-screen-long-tip", [scrolled](NavigatorShell& shell) {
-                 Utils::saveEncryptedBoolean(platform::Runtime::current().store(), StoreKeyConstants::FIRST_RUN_METER,
+                 Utils::saveEncryptedBoolean(shell.harness().runtime().store(), StoreKeyConstants::FIRST_RUN_METER,
                                              true);
                  auto* view = pickChild(shell, 3, longTip());
                  if (view == nullptr) {

@@ -306,8 +306,7 @@ TEST_F(CategoriesTest, TheTipShowsOnTheFirstSuccessOnThisDeviceOnly)
     auto* first = openSamsCategories();
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->tipsShowing());
-    EXPECT_TRUE(
-        Utils::loadEncryptedBoolean(platform::Runtime::current().store(), StoreKeyConstants::FIRST_RUN_CATEGORIES));
+    EXPECT_TRUE(Utils::loadEncryptedBoolean(harness().runtime().store(), StoreKeyConstants::FIRST_RUN_CATEGORIES));
 
     auto* again = openSamsCategories();
     ASSERT_NE(again, nullptr);

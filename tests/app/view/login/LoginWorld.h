@@ -139,7 +139,7 @@ public:
     void store(const char* key, std::optional<std::string> text)
     {
         if (text) {
-            Utils::saveEncryptedString(platform::Runtime::current().store(), key, *text);
+            Utils::saveEncryptedString(_shell.harness().runtime().store(), key, *text);
         }
     }
 

@@ -172,7 +172,7 @@ TEST_F(MeterScreenTest, RightAfterLoginTheSideMenuOpensAndTheMeterStandsStillOve
     EXPECT_EQ(view->text()->text(), "");
     EXPECT_FALSE(view->animationDone());
     EXPECT_FALSE(view->tipsShowing());
-    EXPECT_FALSE(Utils::loadEncryptedBoolean(platform::Runtime::current().store(), StoreKeyConstants::FIRST_RUN_METER));
+    EXPECT_FALSE(Utils::loadEncryptedBoolean(shell_.harness().runtime().store(), StoreKeyConstants::FIRST_RUN_METER));
     EXPECT_TRUE(takeHeard().empty());
 }
 
@@ -238,10 +238,10 @@ TEST_F(MeterScreenTest, TheFirstShowWithAChildSlidesAnimatesRaisesThePanelAndSho
 
     runTo(6.75);
     EXPECT_FALSE(view->tipsShowing());
-    EXPECT_FALSE(Utils::loadEncryptedBoolean(platform::Runtime::current().store(), StoreKeyConstants::FIRST_RUN_METER));
+    EXPECT_FALSE(Utils::loadEncryptedBoolean(shell_.harness().runtime().store(), StoreKeyConstants::FIRST_RUN_METER));
     runTo(6.9);
     EXPECT_TRUE(view->tipsShowing());
-    EXPECT_TRUE(Utils::loadEncryptedBoolean(platform::Runtime::current().store(), StoreKeyConstants::FIRST_RUN_METER));
+    EXPECT_TRUE(Utils::loadEncryptedBoolean(shell_.harness().runtime().store(), StoreKeyConstants::FIRST_RUN_METER));
 
     // The next child's screen animates but shows no tips.
     shell_.settle();
@@ -264,7 +264,7 @@ TEST_F(MeterScreenTest, ThePanelIsColouredByTheDaysPlayedHeldWithinZeroToThree)
         {-1, 0xFCEE21, 0xCBC424, 0}, {0, 0xFCEE21, 0xCBC424, 0}, {1, 0xB1D92D, 0x9FBF32, 1},
         {2, 0x6DD90F, 0x6FB03C, 2},  {3, 0x00CD00, 0x41A743, 3}, {5, 0x00CD00, 0x41A743, 3},
     };
-    Utils::saveEncryptedBoolean(platform::Runtime::current().store(), StoreKeyConstants::FIRST_RUN_METER, true);
+    Utils::saveEncryptedBoolean(shell_.harness().runtime().store(), StoreKeyConstants::FIRST_RUN_METER, true);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.days);
         auto picked = child(20 + row.days, "Kid", row.days, "Short tip.");
@@ -378,7 +378,7 @@ TEST_F(MeterScreenTest, AScreenTakenAwayInTheMiddleOfItsAnimationEndsNothing)
     // the screen goes when the login screen's slide has ended, 0.5 s later.
     for (const double at : {0.6, 1.5, 3.0, 5.0, 6.0}) {
         SCOPED_TRACE(at);
-        Utils::saveEncryptedBoolean(platform::Runtime::current().store(), StoreKeyConstants::FIRST_RUN_METER, false);
+        Utils::saveEncryptedBoolean(shell_.harness().runtime().store(), StoreKeyConstants::FIRST_RUN_METER, false);
         auto* view = showChild(anna_);
         untilBuilt(view);
         runTo(at);
@@ -395,7 +395,7 @@ TEST_F(MeterScreenTest, AScreenTakenAwayInTheMiddleOfItsAnimationEndsNothing)
         shell_.settle(8.0);
         EXPECT_TRUE(alive.expired());
         EXPECT_FALSE(
-            Utils::loadEncryptedBoolean(platform::Runtime::current().store(), StoreKeyConstants::FIRST_RUN_METER));
+            Utils::loadEncryptedBoolean(shell_.harness().runtime().store(), StoreKeyConstants::FIRST_RUN_METER));
         EXPECT_EQ(nav().currentScreenVO()->id, "LOGIN");
     }
 }
@@ -471,8 +471,8 @@ TEST_F(MeterPushTest, NoRegistrationWhenSwitchedOffWithoutKeysOrWithoutAnAccount
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        Utils::saveEncryptedString(platform::Runtime::current().store(), StoreKeyConstants::COUNTRY, row.market);
-        Utils::saveEncryptedBoolean(platform::Runtime::current().store(), StoreKeyConstants::DISABLE_PUSH_FORCED,
+        Utils::saveEncryptedString(shell_.harness().runtime().store(), StoreKeyConstants::COUNTRY, row.market);
+        Utils::saveEncryptedBoolean(shell_.harness().runtime().store(), StoreKeyConstants::DISABLE_PUSH_FORCED,
                                     row.switchedOff);
         accounts_->account()->id = row.accountID;
         showChild(anna_);

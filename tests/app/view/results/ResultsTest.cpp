@@ -131,7 +131,7 @@ TEST_F(ResultsTest, RowsFollowTheReplyInTheCategorysAlternatingColours)
         const auto* tip = tipOf(*view);
         ASSERT_NE(tip, nullptr);
         EXPECT_EQ(tip->text(), Loc(c.tipKey));
-        EXPECT_TRUE(Utils::loadEncryptedBoolean(platform::Runtime::current().store(), c.flag));
+        EXPECT_TRUE(Utils::loadEncryptedBoolean(harness().runtime().store(), c.flag));
     }
 }
 

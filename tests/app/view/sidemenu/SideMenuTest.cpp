@@ -445,7 +445,7 @@ TEST_F(SideMenuTest, LoggingOutEndsTheSessionUnlessTheServerRefusedForAnotherRea
     start();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Utils::saveEncryptedBoolean(platform::Runtime::current().store(), StoreKeyConstants::EXPLICIT_LOGOUT, false);
+        Utils::saveEncryptedBoolean(shell_.harness().runtime().store(), StoreKeyConstants::EXPLICIT_LOGOUT, false);
         reply(ChildList{anna_, ben_}, anna_->id);
         shell_.placeOpen();
         shell_.takeHeard();
@@ -462,7 +462,7 @@ TEST_F(SideMenuTest, LoggingOutEndsTheSessionUnlessTheServerRefusedForAnotherRea
             shell_.dispatch(VanillaEvent(c.outcome));
         }
         EXPECT_FALSE(menu().isLoaderShowing());
-        EXPECT_EQ(Utils::loadEncryptedBoolean(platform::Runtime::current().store(), StoreKeyConstants::EXPLICIT_LOGOUT),
+        EXPECT_EQ(Utils::loadEncryptedBoolean(shell_.harness().runtime().store(), StoreKeyConstants::EXPLICIT_LOGOUT),
                   c.sessionEnds);
         EXPECT_EQ(shell_.children().children().has_value(), !c.sessionEnds);
         EXPECT_EQ(shell_.children().activeChildID(), c.sessionEnds ? 0 : anna_->id);
@@ -530,7 +530,7 @@ TEST_F(SideMenuTest, TheTipShowsOncePerInstallationAndNeverBeforeALocaleFile)
     reply(ChildList{anna_});
     EXPECT_TRUE(tips().empty());
     EXPECT_FALSE(
-        Utils::loadEncryptedBoolean(platform::Runtime::current().store(), StoreKeyConstants::FIRST_RUN_SIDE_MENU))
+        Utils::loadEncryptedBoolean(shell_.harness().runtime().store(), StoreKeyConstants::FIRST_RUN_SIDE_MENU))
         << "kept for a list that can show the tip";
     EXPECT_EQ(menu().childrenHeader()->label()->text(), "[MY_CHILDREN]");
 
@@ -556,7 +556,7 @@ TEST_F(SideMenuTest, TheTipShowsOncePerInstallationAndNeverBeforeALocaleFile)
         EXPECT_EQ(tips().size(), step.tipsAfter);
     }
     EXPECT_TRUE(
-        Utils::loadEncryptedBoolean(platform::Runtime::current().store(), StoreKeyConstants::FIRST_RUN_SIDE_MENU));
+        Utils::loadEncryptedBoolean(shell_.harness().runtime().store(), StoreKeyConstants::FIRST_RUN_SIDE_MENU));
     Tip* tip = tips()[0];
     EXPECT_EQ(tip->text(), "Observe your child\xE2\x80\x99s activity");
     EXPECT_FLOAT_EQ(tip->x(), static_cast<float>(Utils::scaleWidth(106)));
