@@ -184,9 +184,6 @@ int run(const std::filesystem::path& out)
     const auto& sizes = ScreenGallery::phoneSizes();
     int written = 0;
     for (const std::string market : {"pl", "us"}) {
-        if (!ScreenGallery::loadLocale("overlay gallery", market)) {
-            return 1;
-        }
         for (const Scene& scene : scenes()) {
             if (!scene.markets.empty() &&
                 std::find(scene.markets.begin(), scene.markets.end(), market) == scene.markets.end()) {
@@ -194,6 +191,9 @@ int run(const std::filesystem::path& out)
             }
             for (const Size& size : sizes) {
                 NavigatorShell shell(size.width, size.height, market);
+                if (!ScreenGallery::loadLocale("overlay gallery", market)) {
+                    return 1;
+                }
                 scene.build(shell);
                 const auto file =
                     ScreenGallery::fileFor(out, "overlay-" + scene.name + "-" + market, {size.width, size.height});

@@ -163,7 +163,7 @@ public:
         tapOn(*settings->pushMessagesCell()->check());
         // No push service on the desktop: only the choice is stored.
         if (!settings->pushMessagesCell()->isChecked() ||
-            Utils::loadEncryptedBoolean(StoreKeyConstants::DISABLE_PUSH_FORCED)) {
+            Utils::loadEncryptedBoolean(harness_->runtime().store(), StoreKeyConstants::DISABLE_PUSH_FORCED)) {
             throw Failure("the push switch did not turn on");
         }
         shot("14-settings-switched-on");
@@ -244,7 +244,7 @@ public:
         // No, thanks: asked never again, and no browser opened.
         tapOn(*view->rating()->cancelButton());
         until("back on the meter after the coupon", [&] { return idleOn("METER"); });
-        if (!Utils::loadEncryptedBoolean(StoreKeyConstants::RATING)) {
+        if (!Utils::loadEncryptedBoolean(harness_->runtime().store(), StoreKeyConstants::RATING)) {
             throw Failure("the rating answer was not stored");
         }
     }

@@ -59,7 +59,7 @@ public:
         h.runtime.applicationDirectory = _options.applicationDirectory;
         _harness = std::make_unique<platform::HeadlessHarness>(h);
         _metrics.apply();
-        Utils::saveEncryptedString(StoreKeyConstants::COUNTRY, _options.market);
+        Utils::saveEncryptedString(_harness->runtime().store(), StoreKeyConstants::COUNTRY, _options.market);
         // The stage in whole points over the full pixel viewport, as start-up sets it.
         _harness->framework().configureStage(
             static_cast<float>(_metrics.stageWidth), static_cast<float>(_metrics.stageHeight),
@@ -100,7 +100,7 @@ public:
     template <typename T = KWTheme> T& makeTheme()
     {
         _theme.reset();
-        auto theme = std::make_unique<T>(_harness->stage(), *_assets, _options.scaleToDPI);
+        auto theme = std::make_unique<T>(_harness->stage(), *_assets, _harness->runtime().store(), _options.scaleToDPI);
         T& made = *theme;
         _theme = std::move(theme);
         return made;

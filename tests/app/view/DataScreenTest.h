@@ -100,9 +100,8 @@ protected:
                                  .storage(storage_.path())
                                  .runtime;
         shell_ = std::make_unique<NavigatorShell>(320, 480, "us", runtime);
-        // After the shell, which may load the market's own texts.
-        Globals::InitLocalizationData(kScreenTexts);
-        FileCache::resetLocation();
+        // The shell's own table, which the market's file may replace later.
+        shell_->context().locale().load(kScreenTexts);
         auto accounts = shell_->context().injector().getInstance<AccountModel>();
         accounts->setAccount(std::make_shared<AccountVO>(AccountVO{kAccount, "ouder", "geheim"}));
         setChildren();
@@ -121,8 +120,6 @@ protected:
             held.release();
         }
         shell_.reset();
-        FileCache::resetLocation();
-        Globals::InitLocalizationData("");
     }
 
     NavigatorShell& shell() { return *shell_; }
@@ -170,9 +167,9 @@ protected:
     }
 
     // The reply the cache answers with, before any request goes out.
-    static void cacheReply(const std::string& key, const std::string& text)
+    void cacheReply(const std::string& key, const std::string& text)
     {
-        ASSERT_TRUE(FileCache::writeToCache(key, 600, text));
+        ASSERT_TRUE(shell_->context().fileCache().writeToCache(key, 600, text));
     }
     // The reply the server gives for a path, at once.
     void serveReply(const std::string& path, const std::string& text)

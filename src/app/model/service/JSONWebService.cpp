@@ -1,6 +1,5 @@
 #include "app/model/service/JSONWebService.h"
 
-#include "platform/runtime/Runtime.h"
 #include "platform/text/NumberReader.h"
 
 #include <string_view>
@@ -10,12 +9,7 @@ namespace kwibo {
 
 using namespace platform;
 
-HttpClient& JSONWebService::httpClient()
-{
-    return Runtime::current().http();
-}
-
-JSONWebService::JSONWebService(int id) : _id(id) {}
+JSONWebService::JSONWebService(int id, HttpClient& httpClient) : _id(id), _httpClient(httpClient) {}
 
 JSONWebService::~JSONWebService() = default;
 
@@ -28,7 +22,7 @@ void JSONWebService::sendPostRequestWithURLVariables(const std::string& url,
     if (postVariables) {
         _loader->currentURLRequest.data = *postVariables;
     }
-    auto& request = _loader->load(httpClient());
+    auto& request = _loader->load(_httpClient);
     // Events come only from later polls, so listening after the start
     // loses nothing.
     request.addEventListener(HttpStatusEvent::HTTP_STATUS, this, &JSONWebService::onStatus);

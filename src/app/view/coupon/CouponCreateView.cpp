@@ -22,6 +22,7 @@
 #include "platform/display/Image.h"
 #include "platform/display/TouchEvent.h"
 #include "platform/input/PickerList.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/text/Utf16.h"
 
 #include <algorithm>
@@ -174,8 +175,8 @@ void CouponCreateView::buildSendView()
 void CouponCreateView::setupTips()
 {
     addTip(Loc(Key::TIP_COUPON_1), TIP_POSITION);
-    if (!Utils::loadEncryptedBoolean(StoreKeyConstants::FIRST_RUN_COUPON)) {
-        Utils::saveEncryptedBoolean(StoreKeyConstants::FIRST_RUN_COUPON, true);
+    if (!Utils::loadEncryptedBoolean(platform::Runtime::current().store(), StoreKeyConstants::FIRST_RUN_COUPON)) {
+        Utils::saveEncryptedBoolean(platform::Runtime::current().store(), StoreKeyConstants::FIRST_RUN_COUPON, true);
         showTips();
     }
 }

@@ -10,6 +10,7 @@
 #include "platform/debug/DebugConsole.h"
 #include "platform/display/EventType.h"
 #include "platform/display/Image.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/scrolling/PageIndicator.h"
 #include "platform/scrolling/ScrollContainer.h"
 #include "platform/scrolling/TiledRowsLayout.h"
@@ -22,7 +23,8 @@ namespace kwibo {
 
 std::string ExplanationView::market()
 {
-    const std::optional<std::string> stored = Utils::loadEncryptedString(StoreKeyConstants::COUNTRY);
+    const std::optional<std::string> stored =
+        Utils::loadEncryptedString(platform::Runtime::current().store(), StoreKeyConstants::COUNTRY);
     return stored && Market::isMarket(*stored) ? *stored : std::string("us");
 }
 

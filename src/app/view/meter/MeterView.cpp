@@ -12,6 +12,7 @@
 #include "app/view/utils/SolidColorImage.h"
 #include "app/view/utils/Utils.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/scrolling/ScrollContainer.h"
 #include "platform/tween/TweenEngine.h"
 
@@ -194,10 +195,11 @@ void MeterView::movePanel(float toY, double delay)
 
 void MeterView::handleDoneAnimating()
 {
-    if (!_childVO || Utils::loadEncryptedBoolean(StoreKeyConstants::FIRST_RUN_METER)) {
+    if (!_childVO ||
+        Utils::loadEncryptedBoolean(platform::Runtime::current().store(), StoreKeyConstants::FIRST_RUN_METER)) {
         return;
     }
-    Utils::saveEncryptedBoolean(StoreKeyConstants::FIRST_RUN_METER, true);
+    Utils::saveEncryptedBoolean(platform::Runtime::current().store(), StoreKeyConstants::FIRST_RUN_METER, true);
     showTips();
 }
 

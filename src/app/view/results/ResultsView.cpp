@@ -13,6 +13,7 @@
 #include "app/view/utils/Utils.h"
 #include "platform/debug/DebugConsole.h"
 #include "platform/display/TextField.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/scrolling/List.h"
 #include "platform/scrolling/ListCollection.h"
 
@@ -121,8 +122,8 @@ void ResultsView::updateResults(const ResultList& results)
         _list->setContentHeight(std::numeric_limits<float>::quiet_NaN());
     }
 
-    if (!Utils::loadEncryptedBoolean(choices.firstRunKey)) {
-        Utils::saveEncryptedBoolean(choices.firstRunKey, true);
+    if (!Utils::loadEncryptedBoolean(platform::Runtime::current().store(), choices.firstRunKey)) {
+        Utils::saveEncryptedBoolean(platform::Runtime::current().store(), choices.firstRunKey, true);
         showTips();
     }
 }

@@ -139,10 +139,11 @@ void SideMenuView::updateChildren(const ChildList& children, const std::shared_p
         _childRows.insert(_childRows.begin(), _list->addChildAt(std::move(row), 1));
     }
 
-    if (!_childRows.empty() && _tipAdded && !Utils::loadEncryptedBoolean(StoreKeyConstants::FIRST_RUN_SIDE_MENU)) {
+    if (!_childRows.empty() && _tipAdded &&
+        !Utils::loadEncryptedBoolean(platform::Runtime::current().store(), StoreKeyConstants::FIRST_RUN_SIDE_MENU)) {
         // Without a tip (no locale file yet) the flag waits for a list that
         // can show it.
-        Utils::saveEncryptedBoolean(StoreKeyConstants::FIRST_RUN_SIDE_MENU, true);
+        Utils::saveEncryptedBoolean(platform::Runtime::current().store(), StoreKeyConstants::FIRST_RUN_SIDE_MENU, true);
         showTips();
     }
 }

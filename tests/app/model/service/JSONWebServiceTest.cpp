@@ -69,7 +69,7 @@ protected:
     std::shared_ptr<JSONWebService> send(int id, const std::string& url,
                                          const std::optional<platform::FormFields>& fields = std::nullopt)
     {
-        auto transport = std::make_shared<JSONWebService>(id);
+        auto transport = std::make_shared<JSONWebService>(id, runtime().http());
         transport->jsonWebServiceHttpStatus.add([this](platform::HttpStatusEvent& e, int callId) {
             reports_.events.push_back("status");
             reports_.status = e.status();

@@ -40,8 +40,7 @@ constexpr const char* kLocale = "KEY;TEXT\r\n"
 
 class CouponServerTest : public testing::ShellServerTest {
 protected:
-    void SetUp() override { Globals::InitLocalizationData(kLocale); }
-    void TearDown() override { Globals::InitLocalizationData(""); }
+    void SetUp() override { world_.shell().context().locale().load(kLocale); }
 
     // The session cookie, as a login leaves it.
     bool logIn()

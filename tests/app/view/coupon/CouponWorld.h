@@ -151,10 +151,10 @@ public:
     CouponCreateView* open(bool firstRunTipSeen = true)
     {
         if (firstRunTipSeen) {
-            Utils::saveEncryptedBoolean(StoreKeyConstants::FIRST_RUN_COUPON, true);
+            Utils::saveEncryptedBoolean(harness().runtime().store(), StoreKeyConstants::FIRST_RUN_COUPON, true);
         }
         // The meter screen below keeps its own tips to itself.
-        Utils::saveEncryptedBoolean(StoreKeyConstants::FIRST_RUN_METER, true);
+        Utils::saveEncryptedBoolean(harness().runtime().store(), StoreKeyConstants::FIRST_RUN_METER, true);
         _shell.changeScreen(std::make_shared<ScreenVO>(ScreenVO{
             .id = ScreenConstants::SCREEN_METER, .data = CHILD_ID, .backEnabled = false, .firstInStack = true}));
         settle();

@@ -61,15 +61,16 @@ TEST_F(LoginServerTest, AWrongPasswordShowsTheServersMessageAndTheRightOneOpensT
     EXPECT_FALSE(view->isLoaderShowing());
     world_.settle(0.5);
     EXPECT_EQ(world_.harness().findFirst<Alert>()->text(), "Wrong user name or password");
-    EXPECT_EQ(Utils::loadEncryptedString(StoreKeyConstants::PASSWORD), std::nullopt);
+    EXPECT_EQ(Utils::loadEncryptedString(world_.harness().runtime().store(), StoreKeyConstants::PASSWORD),
+              std::nullopt);
     world_.settle(2.0);
 
     logIn("ouder", "geheim");
     ASSERT_TRUE(run([&] { return world_.currentID() == ScreenConstants::SCREEN_METER; }));
     world_.settle();
     EXPECT_EQ(world_.navigator().stackSize(), 1u);
-    EXPECT_EQ(Utils::loadEncryptedString(StoreKeyConstants::USERNAME), "ouder");
-    EXPECT_EQ(Utils::loadEncryptedString(StoreKeyConstants::PASSWORD), "geheim");
+    EXPECT_EQ(Utils::loadEncryptedString(world_.harness().runtime().store(), StoreKeyConstants::USERNAME), "ouder");
+    EXPECT_EQ(Utils::loadEncryptedString(world_.harness().runtime().store(), StoreKeyConstants::PASSWORD), "geheim");
     EXPECT_EQ(world_.accounts().account()->id, 42);
 
     std::vector<std::string> paths;
@@ -92,8 +93,8 @@ TEST_F(LoginServerTest, AForcedUpdateFromTheServerOpensTheDialogWithItsText)
 {
     api_.set("/ordavel/version", FakeWebApi::json(R"({"statusCode":0,"forceUpdate":true,"message":"Update Kwibo",)"
                                                   R"("url":"https://example.org/kwibo"})"));
-    Utils::saveEncryptedString(StoreKeyConstants::USERNAME, "ouder");
-    Utils::saveEncryptedString(StoreKeyConstants::PASSWORD, "geheim");
+    Utils::saveEncryptedString(world_.harness().runtime().store(), StoreKeyConstants::USERNAME, "ouder");
+    Utils::saveEncryptedString(world_.harness().runtime().store(), StoreKeyConstants::PASSWORD, "geheim");
     world_.showLogin();
     LoginView* view = world_.login();
     ASSERT_NE(view, nullptr);

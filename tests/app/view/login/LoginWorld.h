@@ -69,7 +69,6 @@ public:
     ~LoginWorld()
     {
         platform::DeviceInfo::reset();
-        Globals::InitLocalizationData("");
     }
 
     LoginWorld(const LoginWorld&) = delete;
@@ -104,7 +103,7 @@ public:
     void store(const char* key, std::optional<std::string> text)
     {
         if (text) {
-            Utils::saveEncryptedString(key, *text);
+            Utils::saveEncryptedString(_shell.harness().runtime().store(), key, *text);
         }
     }
 

@@ -244,23 +244,23 @@ TEST_F(MainViewTest, ALinkReadBeforeTheLoginOpensItsChildOnceThatLoginsListIsIn)
     }
 }
 
-// The root view hands the loader it is given to the navigation bar and to
-// the side menu's rows; the pictures come from the file cache.
-TEST(MainViewAvatarsTest, TheBarAndTheSideMenuRowsShowAvatarsThroughTheGivenLoader)
+// The root view hands the loader it makes to the navigation bar and to the
+// side menu's rows; the pictures come from the file cache.
+TEST(MainViewAvatarsTest, TheBarAndTheSideMenuRowsShowAvatarsThroughTheRootViewsLoader)
 {
     ScreenMetrics::compute(320, 480)->apply();
     testing::TempDirectory storage;
     platform::HeadlessHarness harness(HarnessOptions::appScreen(320, 480).storage(storage.path()));
-    FileCache::resetLocation();
+    // The entries as an earlier run left them in the storage directory.
+    FileCache earlier;
     for (const int size : {AvatarLoader::ROW_AVATAR_SIZE, AvatarLoader::BAR_AVATAR_SIZE}) {
-        FileCache::writeBytesToCache(AvatarLoader::cacheKey(7, size), Constants::DEFAULT_CACHE_TIME,
-                                     testing::imageFile(size, size, 0x3366CC), FileCache::JPEG_EXTENSION);
+        ASSERT_TRUE(earlier.writeBytesToCache(AvatarLoader::cacheKey(7, size), Constants::DEFAULT_CACHE_TIME,
+                                              testing::imageFile(size, size, 0x3366CC), FileCache::JPEG_EXTENSION));
     }
     auto& runtime = harness.runtime();
     // Nothing is downloaded: an address nobody answers.
-    AvatarLoader loader(runtime.http(), runtime.bitmapDecoder(), runtime.pngEncoder(),
-                        [] { return std::string("https://127.0.0.1:1/avatar/{0}/{1}"); });
-    MainView* main = harness.stage().emplaceChild<MainView>(runtime, &loader);
+    MainView* main = harness.stage().emplaceChild<MainView>(
+        runtime, [] { return std::string("https://127.0.0.1:1/avatar/{0}/{1}"); });
     ASSERT_TRUE(harness.runUntil([main] { return main->initialized(); }));
     // The login screen's transition ends first.
     harness.advance(2.0);
@@ -285,7 +285,6 @@ TEST(MainViewAvatarsTest, TheBarAndTheSideMenuRowsShowAvatarsThroughTheGivenLoad
     EXPECT_EQ(main->navigator()->avatarChildID(), 7);
 
     harness.stage().disposeChild(main);
-    FileCache::resetLocation();
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "platform/http/HttpClient.h"
 #include "platform/media/BitmapDecoder.h"
 #include "platform/media/PngEncoder.h"
+#include "platform/store/EncryptedStore.h"
 #include "platform/time/FrameClock.h"
 
 #include <SDL.h>
@@ -68,15 +69,10 @@ protected:
     static void SetUpTestSuite() { certs_ = std::make_unique<TestCertificates>(); }
     static void TearDownTestSuite() { certs_.reset(); }
 
-    void SetUp() override
-    {
-        platform::Directories::setStorageDirectory(storage_.path());
-        FileCache::resetLocation();
-    }
+    void SetUp() override { platform::Directories::setStorageDirectory(storage_.path()); }
     void TearDown() override
     {
         Constants::setContentScaleFactor(1.0);
-        FileCache::resetLocation();
         platform::Directories::setStorageDirectory({});
     }
 
@@ -109,9 +105,9 @@ protected:
         return storage_.path() / "cache" / AvatarLoader::cacheKey(childID, size) /
                (std::to_string(Constants::DEFAULT_CACHE_TIME) + FileCache::JPEG_EXTENSION);
     }
-    std::optional<std::vector<std::uint8_t>> cached(int childID, int size) const
+    std::optional<std::vector<std::uint8_t>> cached(int childID, int size)
     {
-        return FileCache::readBytesFromCache(AvatarLoader::cacheKey(childID, size), FileCache::JPEG_EXTENSION);
+        return cache_.readBytesFromCache(AvatarLoader::cacheKey(childID, size), FileCache::JPEG_EXTENSION);
     }
 
     // One frame as the loop runs it: network poll, then the frame clock
@@ -146,7 +142,11 @@ protected:
     platform::FrameClock clock_;
     platform::BitmapDecoder decoder_{clock_};
     platform::PngEncoder encoder_{clock_};
-    AvatarLoader loader_{client_, decoder_, encoder_, [this] { return server_.url("/avatar/{0}/{1}"); }};
+    std::unique_ptr<platform::EncryptedStore> store_ = platform::EncryptedStore::inMemory();
+    // Finds its folder on first use, in the storage directory SetUp gives.
+    FileCache cache_;
+    AvatarLoader loader_{client_, decoder_, encoder_,
+                         *store_, cache_,   [this] { return server_.url("/avatar/{0}/{1}"); }};
 };
 
 } // namespace kwibo::testing
