@@ -13,7 +13,6 @@
 #include "app/view/utils/Utils.h"
 #include "platform/display/EventType.h"
 #include "platform/display/TextField.h"
-#include "platform/runtime/Runtime.h"
 #include "platform/scrolling/ScrollContainer.h"
 #include "platform/scrolling/VerticalLayout.h"
 
@@ -114,9 +113,8 @@ void CategoriesView::updateCategories(std::shared_ptr<ChildVO> child)
         _tipAdded = true;
         addTip(Loc(Key::TIP_CATEGORIES_1), TIP_POSITION);
     }
-    if (!Utils::loadEncryptedBoolean(platform::Runtime::current().store(), StoreKeyConstants::FIRST_RUN_CATEGORIES)) {
-        Utils::saveEncryptedBoolean(platform::Runtime::current().store(), StoreKeyConstants::FIRST_RUN_CATEGORIES,
-                                    true);
+    if (!Utils::loadEncryptedBoolean(services().store, StoreKeyConstants::FIRST_RUN_CATEGORIES)) {
+        Utils::saveEncryptedBoolean(services().store, StoreKeyConstants::FIRST_RUN_CATEGORIES, true);
         showTips();
     }
 }

@@ -22,7 +22,6 @@
 #include "platform/display/Image.h"
 #include "platform/display/TouchEvent.h"
 #include "platform/input/PickerList.h"
-#include "platform/runtime/Runtime.h"
 #include "platform/text/Utf16.h"
 
 #include <algorithm>
@@ -175,8 +174,8 @@ void CouponCreateView::buildSendView()
 void CouponCreateView::setupTips()
 {
     addTip(Loc(Key::TIP_COUPON_1), TIP_POSITION);
-    if (!Utils::loadEncryptedBoolean(platform::Runtime::current().store(), StoreKeyConstants::FIRST_RUN_COUPON)) {
-        Utils::saveEncryptedBoolean(platform::Runtime::current().store(), StoreKeyConstants::FIRST_RUN_COUPON, true);
+    if (!Utils::loadEncryptedBoolean(services().store, StoreKeyConstants::FIRST_RUN_COUPON)) {
+        Utils::saveEncryptedBoolean(services().store, StoreKeyConstants::FIRST_RUN_COUPON, true);
         showTips();
     }
 }

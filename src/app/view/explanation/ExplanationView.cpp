@@ -10,7 +10,6 @@
 #include "platform/debug/DebugConsole.h"
 #include "platform/display/EventType.h"
 #include "platform/display/Image.h"
-#include "platform/runtime/Runtime.h"
 #include "platform/scrolling/PageIndicator.h"
 #include "platform/scrolling/ScrollContainer.h"
 #include "platform/scrolling/TiledRowsLayout.h"
@@ -21,10 +20,9 @@
 
 namespace kwibo {
 
-std::string ExplanationView::market()
+std::string ExplanationView::market() const
 {
-    const std::optional<std::string> stored =
-        Utils::loadEncryptedString(platform::Runtime::current().store(), StoreKeyConstants::COUNTRY);
+    const std::optional<std::string> stored = Utils::loadEncryptedString(services().store, StoreKeyConstants::COUNTRY);
     return stored && Market::isMarket(*stored) ? *stored : std::string("us");
 }
 

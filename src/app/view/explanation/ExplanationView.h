@@ -33,7 +33,7 @@ public:
 
     // The market whose slides the build shows: the stored one, "us" when
     // none (or no market code) is stored.
-    static std::string market();
+    std::string market() const;
     // Of the folder's per-market atlases, only the market's loads.
     bool loadsAssetFile(const std::string& fileName) const override;
 

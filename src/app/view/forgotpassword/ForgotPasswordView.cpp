@@ -16,8 +16,7 @@ std::string ForgotPasswordView::lostPasswordUrl() const
         // The runtime has checked it is https and ends in '/'.
         return *apiUrl + WebsiteConstants::LOST_PASSWORD_PATH;
     }
-    const std::optional<std::string> market =
-        Utils::loadEncryptedString(platform::Runtime::current().store(), StoreKeyConstants::COUNTRY);
+    const std::optional<std::string> market = Utils::loadEncryptedString(services().store, StoreKeyConstants::COUNTRY);
     return WebsiteConstants::websiteFor(market.value_or("")) + WebsiteConstants::LOST_PASSWORD_PATH;
 }
 

@@ -11,6 +11,7 @@ ViewServices ViewServices::of(platform::Runtime& runtime)
                         .sounds = runtime.sounds(),
                         .analytics = runtime.analytics(),
                         .webViews = runtime.webViews(),
+                        .store = runtime.store(),
                         .apiUrlOverride = runtime.apiUrlOverride()};
 }
 

@@ -5,6 +5,7 @@
 
 namespace kwibo::platform {
 class AnalyticsTracker;
+class EncryptedStore;
 class FrameClock;
 class Runtime;
 class SoundPlayer;
@@ -18,7 +19,8 @@ namespace kwibo {
 // builds, asset loads, per-frame work), the tween engine (slides, fades, the
 // alert's close), the sound player that asset folders load their sounds
 // through, the analytics tracker (page views, menu events), the web view
-// host (in-app pages) and the web API base URL that replaces the market's,
+// host (in-app pages), the encrypted store (the country picked, first-run
+// flags, push settings) and the web API base URL that replaces the market's,
 // if one was given.
 //
 // The root view makes it once from the runtime and every view hands it on
@@ -31,6 +33,7 @@ struct ViewServices {
     platform::SoundPlayer& sounds;
     platform::AnalyticsTracker& analytics;
     platform::WebViewHost& webViews;
+    platform::EncryptedStore& store;
     const std::optional<std::string>& apiUrlOverride;
 
     static ViewServices of(platform::Runtime& runtime);

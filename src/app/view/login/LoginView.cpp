@@ -245,7 +245,7 @@ void LoginView::onTouchListener(platform::Event& event)
     }
     _countryCode = marketOfFlag(flag->name());
     restartAnalytics();
-    Utils::saveEncryptedString(platform::Runtime::current().store(), StoreKeyConstants::COUNTRY, _countryCode);
+    Utils::saveEncryptedString(services().store, StoreKeyConstants::COUNTRY, _countryCode);
     signalCountryChanged.dispatch();
 }
 

@@ -12,7 +12,6 @@
 #include "app/view/utils/SolidColorImage.h"
 #include "app/view/utils/Utils.h"
 #include "platform/display/DisplayObjectContainer.h"
-#include "platform/runtime/Runtime.h"
 #include "platform/scrolling/ScrollContainer.h"
 #include "platform/tween/TweenEngine.h"
 
@@ -195,11 +194,10 @@ void MeterView::movePanel(float toY, double delay)
 
 void MeterView::handleDoneAnimating()
 {
-    if (!_childVO ||
-        Utils::loadEncryptedBoolean(platform::Runtime::current().store(), StoreKeyConstants::FIRST_RUN_METER)) {
+    if (!_childVO || Utils::loadEncryptedBoolean(services().store, StoreKeyConstants::FIRST_RUN_METER)) {
         return;
     }
-    Utils::saveEncryptedBoolean(platform::Runtime::current().store(), StoreKeyConstants::FIRST_RUN_METER, true);
+    Utils::saveEncryptedBoolean(services().store, StoreKeyConstants::FIRST_RUN_METER, true);
     showTips();
 }
 

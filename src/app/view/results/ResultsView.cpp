@@ -13,7 +13,6 @@
 #include "app/view/utils/Utils.h"
 #include "platform/debug/DebugConsole.h"
 #include "platform/display/TextField.h"
-#include "platform/runtime/Runtime.h"
 #include "platform/scrolling/List.h"
 #include "platform/scrolling/ListCollection.h"
 
@@ -122,8 +121,8 @@ void ResultsView::updateResults(const ResultList& results)
         _list->setContentHeight(std::numeric_limits<float>::quiet_NaN());
     }
 
-    if (!Utils::loadEncryptedBoolean(platform::Runtime::current().store(), choices.firstRunKey)) {
-        Utils::saveEncryptedBoolean(platform::Runtime::current().store(), choices.firstRunKey, true);
+    if (!Utils::loadEncryptedBoolean(services().store, choices.firstRunKey)) {
+        Utils::saveEncryptedBoolean(services().store, choices.firstRunKey, true);
         showTips();
     }
 }

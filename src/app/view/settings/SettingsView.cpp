@@ -8,7 +8,6 @@
 #include "app/view/locale/LocaleKeyConstants.h"
 #include "app/view/settings/ToggleSwitchCell.h"
 #include "app/view/utils/Utils.h"
-#include "platform/runtime/Runtime.h"
 #include "platform/scrolling/ScrollContainer.h"
 #include "platform/scrolling/VerticalLayout.h"
 
@@ -62,16 +61,16 @@ void SettingsView::handleCheckChanged(bool selected, int id)
     }
     auto& push = PushNotification::getInstance();
     if (!selected) {
-        Utils::saveEncryptedBoolean(platform::Runtime::current().store(), StoreKeyConstants::DISABLE_PUSH_FORCED, true);
+        Utils::saveEncryptedBoolean(services().store, StoreKeyConstants::DISABLE_PUSH_FORCED, true);
         // Every subscription of the device, other accounts' too.
         push.unsubscribeAllChannels();
         return;
     }
-    Utils::saveEncryptedBoolean(platform::Runtime::current().store(), StoreKeyConstants::DISABLE_PUSH_FORCED, false);
+    Utils::saveEncryptedBoolean(services().store, StoreKeyConstants::DISABLE_PUSH_FORCED, false);
     // The channel with the stored market's keys, as the meter screen
     // registers it. Nothing waits for the service: the switch shows the
     // choice at once.
-    PushSubscription::registerAccount(push, platform::Runtime::current().store(), accountID());
+    PushSubscription::registerAccount(push, services().store, accountID());
 }
 
 void SettingsView::dispose()

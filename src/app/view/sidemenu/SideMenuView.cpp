@@ -140,10 +140,10 @@ void SideMenuView::updateChildren(const ChildList& children, const std::shared_p
     }
 
     if (!_childRows.empty() && _tipAdded &&
-        !Utils::loadEncryptedBoolean(platform::Runtime::current().store(), StoreKeyConstants::FIRST_RUN_SIDE_MENU)) {
+        !Utils::loadEncryptedBoolean(services().store, StoreKeyConstants::FIRST_RUN_SIDE_MENU)) {
         // Without a tip (no locale file yet) the flag waits for a list that
         // can show it.
-        Utils::saveEncryptedBoolean(platform::Runtime::current().store(), StoreKeyConstants::FIRST_RUN_SIDE_MENU, true);
+        Utils::saveEncryptedBoolean(services().store, StoreKeyConstants::FIRST_RUN_SIDE_MENU, true);
         showTips();
     }
 }

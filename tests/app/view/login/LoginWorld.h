@@ -66,10 +66,7 @@ public:
                [this](VanillaEvent& event) { record(event); });
     }
 
-    ~LoginWorld()
-    {
-        platform::DeviceInfo::reset();
-    }
+    ~LoginWorld() { platform::DeviceInfo::reset(); }
 
     LoginWorld(const LoginWorld&) = delete;
     LoginWorld& operator=(const LoginWorld&) = delete;
