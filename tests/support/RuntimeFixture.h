@@ -1,5 +1,6 @@
 #pragma once
 
+#include "harness/HarnessOptions.h"
 #include "harness/HeadlessHarness.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/time/DeferredDestruction.h"
@@ -13,8 +14,9 @@ namespace kwibo::testing {
 // A fresh headless runtime on virtual time for every test (through the
 // headless harness: in-memory store, silent sound), torn down completely
 // after it, so nothing a test does reaches the next one. Fixtures that need
-// other options override harnessOptions(); restart() builds a new runtime
-// with them in the middle of a test.
+// other options override harnessOptions() (read at each start, so it may
+// follow the fixture's own state); restart() builds a new runtime with them
+// in the middle of a test.
 class RuntimeFixture : public ::testing::Test {
 protected:
     void SetUp() override { restart(); }
@@ -26,7 +28,7 @@ protected:
         EXPECT_EQ(platform::DeferredDestruction::numPending(), 0u);
     }
 
-    virtual platform::HeadlessHarness::Options harnessOptions() const { return {}; }
+    virtual HarnessOptions harnessOptions() const { return {}; }
 
     void restart()
     {

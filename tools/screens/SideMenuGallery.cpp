@@ -10,7 +10,6 @@
 #include "app/model/constants/ScreenConstants.h"
 #include "app/model/constants/StoreKeyConstants.h"
 #include "app/model/service/FileCache.h"
-#include "app/view/locale/Globals.h"
 #include "app/view/sidemenu/AvatarLoader.h"
 #include "app/view/sidemenu/SideMenuShell.h"
 #include "app/view/utils/Utils.h"
@@ -18,6 +17,7 @@
 #include "platform/files/Directories.h"
 #include "platform/files/FileSystem.h"
 #include "platform/media/PngEncodeJob.h"
+#include "platform/runtime/Runtime.h"
 
 #include <unistd.h>
 
@@ -73,14 +73,18 @@ std::vector<std::uint8_t> avatarPng(int pixels, std::uint32_t rgb)
     return job.takeBytes();
 }
 
-void seedAvatars()
+bool seedAvatars(FileCache& cache)
 {
     const int pixels = static_cast<int>(std::lround(AvatarLoader::ROW_AVATAR_SIZE * Constants::contentScaleFactor()));
     for (const Child& child : kChildren) {
-        FileCache::writeBytesToCache(AvatarLoader::cacheKey(child.id, AvatarLoader::ROW_AVATAR_SIZE),
+        if (!cache.writeBytesToCache(AvatarLoader::cacheKey(child.id, AvatarLoader::ROW_AVATAR_SIZE),
                                      Constants::DEFAULT_CACHE_TIME, avatarPng(pixels, child.colour),
-                                     FileCache::JPEG_EXTENSION);
+                                     FileCache::JPEG_EXTENSION)) {
+            std::fprintf(stderr, "side menu gallery: could not cache the avatar of %s\n", child.name);
+            return false;
+        }
     }
+    return true;
 }
 
 // The side menu open over the selected child's meter, as the root view's
@@ -93,9 +97,11 @@ bool drawScene(const std::filesystem::path& file, int width, int height, const s
     }
     shell.dispatch(VanillaEvent(EventConstants::LANGUAGE_RELOADED));
     if (!firstRun) {
-        Utils::saveEncryptedBoolean(StoreKeyConstants::FIRST_RUN_SIDE_MENU, true);
+        Utils::saveEncryptedBoolean(shell.harness().runtime().store(), StoreKeyConstants::FIRST_RUN_SIDE_MENU, true);
     }
-    seedAvatars();
+    if (!seedAvatars(shell.shell().context().fileCache())) {
+        return false;
+    }
 
     ChildList children;
     for (const Child& c : kChildren) {
@@ -130,7 +136,6 @@ int run(const std::filesystem::path& out)
         std::filesystem::temp_directory_path() / ("kwibo-sidemenu-gallery-" + std::to_string(::getpid()));
     std::filesystem::create_directories(storage);
     platform::Directories::setStorageDirectory(storage);
-    FileCache::resetLocation();
 
     const auto& sizes = ScreenGallery::phoneSizes();
     int written = 0;
@@ -148,7 +153,6 @@ int run(const std::filesystem::path& out)
             }
         }
     }
-    FileCache::resetLocation();
     platform::Directories::setStorageDirectory({});
     std::error_code ignored;
     std::filesystem::remove_all(storage, ignored);

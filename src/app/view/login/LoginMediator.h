@@ -9,6 +9,7 @@
 
 namespace kwibo::platform {
 class AnalyticsTracker;
+class EncryptedStore;
 class FrameClock;
 } // namespace kwibo::platform
 
@@ -29,6 +30,7 @@ public:
     std::shared_ptr<VersionCheckModel> versionCheckModel;
     std::shared_ptr<platform::FrameClock> frameClock;
     std::shared_ptr<platform::AnalyticsTracker> analytics;
+    std::shared_ptr<platform::EncryptedStore> store;
 
     // "locales/" + market + ".csv" in the application directory; a value
     // other than the three markets reads the us file, so the stored text
