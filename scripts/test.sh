@@ -23,10 +23,15 @@ launcher=()
 if [ -n "${KWIBO_COMPILER_LAUNCHER:-}" ]; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER="$KWIBO_COMPILER_LAUNCHER" -DCMAKE_CXX_COMPILER_LAUNCHER="$KWIBO_COMPILER_LAUNCHER")
 fi
-run_suite() {
+configure() {
   local dir=$1
   shift
   cmake -S . -B "$dir" -DKWIBO_WERROR=ON "${launcher[@]}" "$@" >/dev/null
+}
+run_suite() {
+  local dir=$1
+  shift
+  configure "$dir" "$@"
   cmake --build "$dir" -j "$jobs"
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 120
   # The galleries are drawn, not asserted: a person looks at build/gallery.
@@ -36,6 +41,10 @@ run_suite() {
   cmake --build "$dir" --target tour
 }
 
+# clang-tidy before any build: it needs only the configured tree's compile
+# database, so a finding fails here in a couple of minutes.
+configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+bash scripts/tidy.sh build "$jobs"
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # Every screen's screenshots at the five screen sizes, in build/screens/,
 # the tools side by side.
@@ -63,7 +72,7 @@ if [ "$skip_sanitizers" != "1" ]; then
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     run_suite build-sanitize "${sanitize_args[@]}"
 else
-  cmake -S . -B build-sanitize -DKWIBO_WERROR=ON "${launcher[@]}" "${sanitize_args[@]}" >/dev/null
+  configure build-sanitize "${sanitize_args[@]}"
 fi
 # Every fuzz target over its corpus once (a few seconds); scripts/fuzz.sh
 # fuzzes them for longer.

@@ -37,7 +37,7 @@ constexpr const char* kDetailsCache = "private, max-age=300";
 constexpr const char* kResultsCache = "private, max-age=300";
 constexpr std::size_t kMaxRewardText = 200;
 
-ServerReply ok(Json body, const char* cacheControl = nullptr)
+ServerReply ok(const Json& body, const char* cacheControl = nullptr)
 {
     std::vector<std::pair<std::string, std::string>> headers;
     if (cacheControl != nullptr) {

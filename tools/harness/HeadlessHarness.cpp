@@ -46,7 +46,7 @@ void HeadlessHarness::setDrawEveryFrame(bool on)
 
 HeadlessHarness::HeadlessHarness() : HeadlessHarness(Options{}) {}
 
-HeadlessHarness::HeadlessHarness(Options options)
+HeadlessHarness::HeadlessHarness(const Options& options)
 {
     auto created = Runtime::create(runtimeOptions(options));
     if (!created) {

@@ -59,7 +59,7 @@ public:
     };
 
     HeadlessHarness();
-    explicit HeadlessHarness(Options options);
+    explicit HeadlessHarness(const Options& options);
     // Whether harnesses made from now on draw every frame (on unless
     // changed). Tools that keep only a few frames turn it off: frames still
     // run on virtual time, and renderNow() draws what a picture needs.

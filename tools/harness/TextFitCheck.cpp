@@ -52,8 +52,11 @@ std::string ownerOf(const TextField& field)
     for (const DisplayObject* up = field.parent(); up != nullptr && up->parent() != nullptr; up = up->parent()) {
         const std::string full = qualifiedName(*up);
         if (full.rfind("kwibo::platform::", 0) != 0) {
-            const std::string own = className(*up);
-            return kit.empty() ? own : own + " > " + kit;
+            std::string own = className(*up);
+            if (!kit.empty()) {
+                own += " > " + kit;
+            }
+            return own;
         }
         const std::string name = className(*up);
         if (kit.empty() && name != "TextRenderer" && name != "DisplayObjectContainer") {

@@ -65,9 +65,10 @@ int main(int argc, char** argv)
         try {
             const std::string size = std::to_string(w) + "x" + std::to_string(h);
             const fs::path dir = out / size;
+            const std::string label = "tour " + size + " ";
             tour::AppTour* running = nullptr;
             tour::OverviewSheet overview;
-            tour::AppTour tour(w, h, [&running, &dir, &overview, &clipped, &size](const std::string& step) {
+            tour::AppTour tour(w, h, [&running, &dir, &overview, &clipped, &label](const std::string& step) {
                 platform::HeadlessHarness& harness = running->harness();
                 harness.renderNow();
                 fs::create_directories(dir);
@@ -76,7 +77,7 @@ int main(int argc, char** argv)
                     throw tour::AppTour::Failure("cannot write " + file.string());
                 }
                 overview.add(harness.lastFrame());
-                clipped += platform::TextFitCheck::report(harness, "tour " + size + " " + step);
+                clipped += platform::TextFitCheck::report(harness, label + step);
             });
             running = &tour;
             tour.run();

@@ -19,7 +19,7 @@ bool wholeNumber(const nlohmann::json& v, double& out)
 
 } // namespace
 
-std::shared_ptr<TextureAtlas> TextureAtlas::parse(TexturePtr texture, std::string_view json, std::string& error)
+std::shared_ptr<TextureAtlas> TextureAtlas::parse(const TexturePtr& texture, std::string_view json, std::string& error)
 {
     if (!texture || texture->disposed() || texture->nativeWidth() <= 0) {
         error = "TextureAtlas: no texture";

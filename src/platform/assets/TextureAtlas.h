@@ -19,7 +19,7 @@ public:
     // Null with `error` set for a descriptor that is not such JSON, or has a
     // region that is not four whole numbers with a positive size inside the
     // texture: a half-read atlas would only fail later, far from the cause.
-    static std::shared_ptr<TextureAtlas> parse(TexturePtr texture, std::string_view json, std::string& error);
+    static std::shared_ptr<TextureAtlas> parse(const TexturePtr& texture, std::string_view json, std::string& error);
     // The "image" entry of a descriptor, empty when it has none (or is not JSON).
     static std::string imageName(std::string_view json);
 

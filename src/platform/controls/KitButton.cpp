@@ -312,7 +312,9 @@ void KitButton::draw()
     const float padX = paddingLeft() + paddingRight();
     const float padY = paddingTop() + paddingBottom();
     const float gap = (icon_ != nullptr && hasLabel) ? iconGap_ : 0.0f;
-    constexpr float unlimited = std::numeric_limits<float>::infinity();
+    // const, not constexpr: clang-tidy 14 takes an infinite constant in a
+    // conditional for a narrowing conversion.
+    const float unlimited = std::numeric_limits<float>::infinity();
     labelRenderer_->setMinFontSize(labelMinFontSize_);
     labelRenderer_->setMaxLines(labelMaxLines_);
     const float tallest = !std::isnan(explicitHeight()) ? explicitHeight() : maxHeight();

@@ -101,7 +101,7 @@ private:
 
     struct State {
         Matrix matrix;
-        float alpha;
+        float alpha = 1.0f;
     };
 
     RenderContext& context_;

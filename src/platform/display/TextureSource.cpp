@@ -20,7 +20,7 @@ namespace kwibo::platform {
 namespace {
 
 // Large images go up in bands of about this size.
-constexpr std::size_t kUploadBandBytes = 256 * 1024;
+constexpr std::size_t kUploadBandBytes = std::size_t{256} * 1024;
 
 } // namespace
 
@@ -198,6 +198,7 @@ void TextureSource::uploadReleasing(SDL_Texture* t)
         const std::uintptr_t done =
             (reinterpret_cast<std::uintptr_t>(bytes) + static_cast<std::size_t>(y + rows) * rowBytes) / page * page;
         if (done > released) {
+            // NOLINTNEXTLINE(performance-no-int-to-ptr): page-aligned addresses are worked out as integers
             madvise(reinterpret_cast<void*>(released), done - released, MADV_DONTNEED);
             released = done;
         }

@@ -67,7 +67,7 @@ fs::path defaultApplicationDirectory()
     std::error_code ec;
     const auto self = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        const auto installed = (self.parent_path() / KWIBO_INSTALLED_APP_DIR).lexically_normal();
+        auto installed = (self.parent_path() / KWIBO_INSTALLED_APP_DIR).lexically_normal();
         if (fs::is_directory(installed / "assets", ec)) {
             return installed;
         }

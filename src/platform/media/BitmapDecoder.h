@@ -31,7 +31,7 @@ public:
     static constexpr int kMaxSide = DecodeLimits{}.maxSide;
     // Source pixels decoded per frame: about 10 ms of work, a 1024 x 1024
     // picture.
-    static constexpr std::int64_t kFramePixels = 1024 * 1024;
+    static constexpr std::int64_t kFramePixels = std::int64_t{1024} * 1024;
 
     explicit BitmapDecoder(FrameClock& clock, std::int64_t framePixels = kFramePixels);
     BitmapDecoder(const BitmapDecoder&) = delete;

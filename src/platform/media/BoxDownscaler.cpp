@@ -39,7 +39,7 @@ void BoxDownscaler::addRow(int y, const std::uint32_t* pixels, int count, int fi
     int x = firstX;
     for (int i = 0; i < count && x < source_.width; ++i, x += stepX) {
         const std::uint32_t argb = pixels[i];
-        const std::uint32_t a = argb >> 24;
+        const std::uint64_t a = argb >> 24;
         Box& box = boxes[column_[static_cast<std::size_t>(x)]];
         box.alpha += a;
         box.red += ((argb >> 16) & 0xFF) * a;

@@ -63,9 +63,10 @@ LayoutResult TiledRowsLayout::layout(const std::vector<LayoutItemSize>& items, f
         for (int i = 0; i < n; ++i) {
             const int page = i / perPage;
             const int onPage = i % perPage;
+            const int row = onPage / columns;
             r.positions.push_back({static_cast<float>(page) * vw + padding_.left +
                                        static_cast<float>(onPage % columns) * (tileW + horizontalGap_),
-                                   padding_.top + static_cast<float>(onPage / columns) * (tileH + verticalGap_)});
+                                   padding_.top + static_cast<float>(row) * (tileH + verticalGap_)});
         }
         const int pages = std::max(1, (n + perPage - 1) / perPage);
         r.contentWidth = static_cast<float>(pages) * vw;
@@ -75,8 +76,9 @@ LayoutResult TiledRowsLayout::layout(const std::vector<LayoutItemSize>& items, f
     }
 
     for (int i = 0; i < n; ++i) {
+        const int row = i / columns;
         r.positions.push_back({padding_.left + static_cast<float>(i % columns) * (tileW + horizontalGap_),
-                               padding_.top + static_cast<float>(i / columns) * (tileH + verticalGap_)});
+                               padding_.top + static_cast<float>(row) * (tileH + verticalGap_)});
     }
     const int rows = (n + columns - 1) / columns;
     const int used = std::min(n, columns);

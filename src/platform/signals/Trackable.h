@@ -15,7 +15,8 @@ public:
     Trackable() = default;
     // A copy is a new owner: it must not share the original's lifetime.
     Trackable(const Trackable&) : token_(std::make_shared<char>()) {}
-    Trackable& operator=(const Trackable&) { return *this; }
+    // Assignment keeps this object's own token, so self-assignment is a no-op.
+    Trackable& operator=(const Trackable&) { return *this; } // NOLINT(bugprone-unhandled-self-assignment)
     virtual ~Trackable() = default;
 
     std::weak_ptr<void> lifetimeToken() const { return token_; }

@@ -30,7 +30,7 @@ constexpr std::size_t kNonceSize = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
 constexpr std::size_t kTagSize = crypto_aead_xchacha20poly1305_ietf_ABYTES;
 constexpr std::size_t kMinFileSize = kHeader.size() + kNonceSize + kTagSize;
 // Settings are a dozen short entries; anything this big is not ours.
-constexpr off_t kMaxFileSize = 16 * 1024 * 1024;
+constexpr off_t kMaxFileSize = off_t{16} * 1024 * 1024;
 
 void wipe(std::vector<std::uint8_t>& bytes)
 {

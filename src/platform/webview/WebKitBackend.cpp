@@ -141,6 +141,7 @@ void WebKitBackend::releaseIdlePages()
     const auto& files = engineFiles();
     for (const auto& m : fileMappings()) {
         if (!m.writable && files.count(m.file) != 0) {
+            // NOLINTNEXTLINE(performance-no-int-to-ptr): the mapping's address as the kernel lists it
             madvise(reinterpret_cast<void*>(m.start), m.end - m.start, MADV_PAGEOUT);
         }
     }

@@ -174,8 +174,9 @@ void WebService::submitReward(const std::shared_ptr<RewardVO>& reward)
           childID, nullptr, reward);
 }
 
-void WebService::start(CallID id, std::vector<std::int32_t> ids, std::optional<platform::FormFields> fields,
-                       std::int32_t childID, std::shared_ptr<CategoryVO> category, std::shared_ptr<RewardVO> reward)
+void WebService::start(CallID id, const std::vector<std::int32_t>& ids,
+                       const std::optional<platform::FormFields>& fields, std::int32_t childID,
+                       std::shared_ptr<CategoryVO> category, std::shared_ptr<RewardVO> reward)
 {
     const Call& call = callFor(id);
     auto request =
@@ -190,7 +191,7 @@ void WebService::start(CallID id, std::vector<std::int32_t> ids, std::optional<p
             return;
         }
     }
-    send(request, ids, std::move(fields));
+    send(request, ids, fields);
 }
 
 bool WebService::answerFromCache(Request& request)
@@ -210,7 +211,7 @@ bool WebService::answerFromCache(Request& request)
 }
 
 void WebService::send(const std::shared_ptr<Request>& request, const std::vector<std::int32_t>& ids,
-                      std::optional<platform::FormFields> fields)
+                      const std::optional<platform::FormFields>& fields)
 {
     std::vector<platform::FormatArg> args(ids.begin(), ids.end());
     const auto url = WebserviceConstants::getAPIURL(*_store, _options->apiUrl) +

@@ -99,13 +99,13 @@ private:
 
     // Answers from the cache or sends; `ids` fill the path's placeholders
     // and end the cache key.
-    void start(CallID id, std::vector<std::int32_t> ids, std::optional<platform::FormFields> fields,
+    void start(CallID id, const std::vector<std::int32_t>& ids, const std::optional<platform::FormFields>& fields,
                std::int32_t childID = 0, std::shared_ptr<CategoryVO> category = nullptr,
                std::shared_ptr<RewardVO> reward = nullptr);
     // Answers from the cache when it can; false when the request must go out.
     bool answerFromCache(Request& request);
     void send(const std::shared_ptr<Request>& request, const std::vector<std::int32_t>& ids,
-              std::optional<platform::FormFields> fields);
+              const std::optional<platform::FormFields>& fields);
 
     void onHttpStatus(Request& request, int status);
     void onComplete(const std::shared_ptr<Request>& request, const std::string& text, int maxAge);

@@ -16,7 +16,7 @@ namespace kwibo {
 DialogRating::DialogRating(const ViewServices& services, std::string text, std::string buttonOKText,
                            std::string buttonCancelText, std::string buttonLaterText)
     : ComponentView(services, {platform::AssetManager::scaledFolder(FOLDER)}),
-      _text(Utils::isAndroid() ? forAndroid(std::move(text)) : std::move(text)), _buttonOKText(std::move(buttonOKText)),
+      _text(Utils::isAndroid() ? forAndroid(text) : std::move(text)), _buttonOKText(std::move(buttonOKText)),
       _buttonCancelText(std::move(buttonCancelText)), _buttonLaterText(std::move(buttonLaterText))
 {
     addTouchBlocker(DialogParts::OVERLAY_COLOR);
@@ -24,7 +24,7 @@ DialogRating::DialogRating(const ViewServices& services, std::string text, std::
 
 DialogRating::~DialogRating() = default;
 
-std::string DialogRating::forAndroid(std::string text)
+std::string DialogRating::forAndroid(const std::string& text)
 {
     return platform::TextUtils::replaceAll(text, "App", "Play");
 }

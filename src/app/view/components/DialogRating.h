@@ -28,7 +28,7 @@ public:
     // The text as shown, after the Android replacement.
     const std::string& text() const { return _text; }
     // Every "App", exactly in that case, also inside words, as "Play".
-    static std::string forAndroid(std::string text);
+    static std::string forAndroid(const std::string& text);
 
     // Null until built.
     platform::DisplayObjectContainer* box() const { return _box; }

@@ -24,11 +24,13 @@ void Loader::onInitCompleteHook()
     Utils::center(*box);
 
     _spinner = emplaceChild<platform::Image>(_assetManager->getTexture("loader"));
+    // NOLINTBEGIN(bugprone-integer-division): halves in whole pixels, as the design lays them out
     _spinner->setPivotX(static_cast<float>(static_cast<int>(_spinner->width()) / 2));
     _spinner->setPivotY(static_cast<float>(static_cast<int>(_spinner->height()) / 2));
     // The blocker spans the stage, so the loader's middle is the stage's.
     _spinner->setPosition(static_cast<float>(Constants::stageWidth() / 2),
                           static_cast<float>(Constants::stageHeight() / 2));
+    // NOLINTEND(bugprone-integer-division)
 
     addEventListener(platform::EventType::EnterFrame, this, &Loader::handleEnterFrame);
     ComponentView::onInitCompleteHook();

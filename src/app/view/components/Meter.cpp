@@ -167,8 +167,10 @@ void Meter::enterFinal()
     button->addEventListener(platform::EventType::Triggered, *this,
                              [this](platform::Event&) { signalMeterPressed.dispatch(); });
     button->setFilter(std::make_unique<platform::DropShadowFilter>());
+    // NOLINTBEGIN(bugprone-integer-division): halves in whole pixels, as the design lays them out
     button->setPivotX(static_cast<float>(static_cast<int>(button->width()) / 2));
     button->setPivotY(static_cast<float>(static_cast<int>(button->height()) / 2));
+    // NOLINTEND(bugprone-integer-division)
     button->setPosition(kButtonX, kButtonY);
     _button = addChild(std::move(button));
     _button->setScale(kButtonScale);

@@ -36,6 +36,7 @@ void ExplanationView::onInitCompleteHook()
 {
     const std::string m = market();
     const auto atlas = _assetManager ? _assetManager->getAtlas("slides_" + m) : nullptr;
+    const std::string folder = "slides_" + m + "/";
     std::vector<std::unique_ptr<platform::Image>> slides;
     for (int i = 1; i <= kSlideCount; ++i) {
         const std::string name = "slide" + std::to_string(i) + "_" + m;
@@ -45,7 +46,7 @@ void ExplanationView::onInitCompleteHook()
             continue;
         }
         slides.push_back(std::make_unique<platform::Image>(std::move(texture)));
-        _slideNames.push_back("slides_" + m + "/" + name);
+        _slideNames.push_back(folder + name);
     }
 
     const int stageWidth = Constants::stageWidth();

@@ -9,7 +9,7 @@
 
 namespace kwibo {
 
-ComponentView::ComponentView(const ViewServices& services, std::vector<std::string> assets)
+ComponentView::ComponentView(const ViewServices& services, const std::vector<std::string>& assets)
     : _assetManager(std::make_unique<platform::AssetManager>(static_cast<float>(Constants::contentScaleFactor()),
                                                              services.frameClock, &services.sounds)),
       _services(services)

@@ -26,7 +26,7 @@ public:
     // Starts loading the folders (paths as AssetManager takes them) at
     // once; the build runs 0.15 s after they have loaded. Without folders it
     // runs on the next frame: a constructor cannot run a subclass's build.
-    explicit ComponentView(const ViewServices& services, std::vector<std::string> assets = {});
+    explicit ComponentView(const ViewServices& services, const std::vector<std::string>& assets = {});
     ~ComponentView() override;
 
     void dispose() override;

@@ -68,7 +68,7 @@ bool ScreenPresenter::showScreen(std::shared_ptr<ScreenVO> screenVO)
     ScreenView* shown = addChild(std::move(view));
     _screenStack.push_back(shown);
     _screenVOStack.push_back(screenVO);
-    _currentScreenVO = screenVO;
+    _currentScreenVO = std::move(screenVO);
 
     shown->signalShowComplete.addOnce(*this, [this] { handleScreenShownComplete(); });
     shown->show(false);

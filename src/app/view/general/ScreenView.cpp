@@ -23,7 +23,7 @@ ScreenView::ScreenView(const ViewServices& services) : _services(services) {}
 
 ScreenView::~ScreenView() = default;
 
-void ScreenView::init(std::vector<std::string> assets)
+void ScreenView::init(const std::vector<std::string>& assets)
 {
     if (_initStarted) {
         platform::DebugConsole::line(platform::typeName(typeid(*this)) + ": init called again; ignored");

@@ -51,7 +51,7 @@ public:
     // them), the build runs 0.15 s after they have loaded, also when some of
     // them could not be read: the screen builds with what arrived. Without
     // folders it runs at once, inside this call.
-    void init(std::vector<std::string> assets = {});
+    void init(const std::vector<std::string>& assets = {});
     void dispose() override;
     // Whether a file of the screen's asset folders loads: every one, unless
     // the screen shows only some of them.

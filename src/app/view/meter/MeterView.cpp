@@ -43,10 +43,12 @@ void MeterView::onInitCompleteHook()
     _meter->signalDoneAnimating.add(*this, [this] { handleDoneAnimating(); });
     _meter->signalMeterPressed.add(*this, [this] { handleMeterTouch(); });
     _meter->setX(static_cast<float>(Utils::centeredPosition(stageWidth, _meter->width())));
+    // NOLINTBEGIN(bugprone-integer-division): halves in whole pixels, as the design lays them out
     _meter->setY(
         static_cast<float>(Utils::scaleHeight(kMeterDrop) +
                            (stageHeight - Utils::scaleHeight(kPanelHeight) - LayoutConstants::navBarSize()) / 2));
     _meter->setPivotY(static_cast<float>(Utils::cutToInt(_meter->height()) / 2));
+    // NOLINTEND(bugprone-integer-division)
 
     // The panel waits below the visible part of the screen until its show.
     auto bottom = std::make_unique<platform::DisplayObjectContainer>();

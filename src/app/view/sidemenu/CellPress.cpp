@@ -15,8 +15,6 @@ using platform::TouchPhase;
 CellPress::CellPress(platform::DisplayObjectContainer& cell, Placement placement) : _cell(cell), _placement(placement)
 {}
 
-CellPress::~CellPress() = default;
-
 bool CellPress::handle(const platform::TouchEvent& event)
 {
     const platform::Touch* touch = event.getTouch(_cell);

@@ -31,7 +31,7 @@ public:
     CellPress(platform::DisplayObjectContainer& cell, Placement placement);
     CellPress(const CellPress&) = delete;
     CellPress& operator=(const CellPress&) = delete;
-    ~CellPress();
+    ~CellPress() = default;
 
     // One touch event that reached the cell: true when it ends a tap.
     bool handle(const platform::TouchEvent& event);

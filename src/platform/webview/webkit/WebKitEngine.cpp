@@ -124,7 +124,7 @@ std::string WebKitEngine::trustedHost(const char* uri, GTlsCertificate* certific
     if (parsed == nullptr) {
         return {};
     }
-    const std::string host = g_uri_get_host(parsed) != nullptr ? g_uri_get_host(parsed) : "";
+    std::string host = g_uri_get_host(parsed) != nullptr ? g_uri_get_host(parsed) : "";
     const int port = g_uri_get_port(parsed);
     g_uri_unref(parsed);
     if (host.empty()) {

@@ -5,10 +5,12 @@
 #include <vector>
 
 // The engine's own types, declared as WebKitGTK and GIO declare them, so
-// that this header needs neither.
+// that this header needs neither (their tags are the libraries' names).
+// NOLINTBEGIN(bugprone-reserved-identifier)
 typedef struct _WebKitWebContext WebKitWebContext;
 typedef struct _GTlsCertificate GTlsCertificate;
 typedef struct _GdkDisplay GdkDisplay;
+// NOLINTEND(bugprone-reserved-identifier)
 
 namespace kwibo::platform {
 
