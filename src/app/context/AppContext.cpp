@@ -17,6 +17,7 @@
 #include "app/model/service/WebServiceParser.h"
 #include "app/model/versioncheck/VersionCheckModel.h"
 #include "platform/analytics/AnalyticsTracker.h"
+#include "platform/device/SystemBrowser.h"
 #include "platform/http/HttpClient.h"
 #include "platform/media/BitmapDecoder.h"
 #include "platform/media/PngEncoder.h"
@@ -58,6 +59,7 @@ void AppContext::startup()
     injector().mapValue(borrowed(_runtime.pngEncoder()));
     injector().mapValue(borrowed(_runtime.sounds()));
     injector().mapValue(borrowed(_runtime.webViews()));
+    injector().mapValue(borrowed(_runtime.browser()));
 
     // Built on first use, so the order here has no visible effect; every
     // mapping exists before the first view or request arrives.

@@ -17,6 +17,7 @@
 #include "platform/analytics/AnalyticsTracker.h"
 #include "platform/debug/DebugCapture.h"
 #include "platform/device/DeviceInfo.h"
+#include "platform/device/SystemBrowser.h"
 #include "platform/files/Directories.h"
 #include "platform/files/FileSystem.h"
 #include "platform/http/HttpClient.h"
@@ -227,6 +228,7 @@ TEST_F(AppCoreTest, TheInjectorLendsTheRuntimesOwnServices)
     EXPECT_EQ(injector.getInstance<platform::PngEncoder>().get(), &rt.pngEncoder());
     EXPECT_EQ(injector.getInstance<platform::SoundPlayer>().get(), &rt.sounds());
     EXPECT_EQ(injector.getInstance<platform::WebViewHost>().get(), &rt.webViews());
+    EXPECT_EQ(injector.getInstance<platform::SystemBrowser>().get(), &rt.browser());
 }
 
 TEST_F(AppCoreTest, WholeRoadFromLoginToCoupon)

@@ -23,7 +23,8 @@ namespace {
 
 class SystemBrowserTest : public ::testing::Test {
 protected:
-    kwibo::testing::FakeBrowser browser;
+    SystemBrowser system;
+    kwibo::testing::FakeBrowser browser{system};
     std::vector<std::string>& opened = browser.opened;
 };
 
@@ -65,7 +66,7 @@ TEST_F(SystemBrowserTest, RefusesAnythingButPlainWebLinks)
     };
     for (const auto& url : cases) {
         DebugCapture capture;
-        EXPECT_FALSE(SystemBrowser::open(url)) << url;
+        EXPECT_FALSE(system.open(url)) << url;
         EXPECT_EQ(capture.lines().size(), 1u) << url;
         // The refused link is not echoed into the debug output.
         if (url.size() > 12) {
@@ -89,13 +90,13 @@ TEST_F(SystemBrowserTest, OpensHttpAndHttpsLinksUnchanged)
     };
     DebugCapture capture;
     for (const auto& url : cases) {
-        EXPECT_TRUE(SystemBrowser::open(url)) << url;
+        EXPECT_TRUE(system.open(url)) << url;
     }
     EXPECT_EQ(opened, cases);
     EXPECT_TRUE(capture.lines().empty());
 
     browser.succeeds = false;
-    EXPECT_FALSE(SystemBrowser::open("https://example.test/"));
+    EXPECT_FALSE(system.open("https://example.test/"));
 }
 
 // The real launcher, with a stand-in xdg-open first on PATH that writes its
@@ -121,8 +122,8 @@ TEST(SystemBrowserLaunch, StartsXdgOpenWithTheLinkAsItsOnlyArgumentAndReapsIt)
 
     const std::string marker = (dir / "x").string();
     const std::string url = "https://example.test/a;b&c|d$(touch${IFS}" + marker + ")`touch${IFS}" + marker + "`";
-    SystemBrowser::setLauncher({});
-    const bool started = SystemBrowser::open(url);
+    SystemBrowser browser;
+    const bool started = browser.open(url);
     setenv("PATH", savedPath.c_str(), 1);
     unsetenv("KWIBO_TEST_BROWSER_OUT");
     ASSERT_TRUE(started);
@@ -143,7 +144,7 @@ TEST(SystemBrowserLaunch, StartsXdgOpenWithTheLinkAsItsOnlyArgumentAndReapsIt)
     bool reaped = false;
     DebugCapture quiet;
     while (!reaped && steady_clock::now() < deadline) {
-        EXPECT_FALSE(SystemBrowser::open(""));
+        EXPECT_FALSE(browser.open(""));
         siginfo_t info{};
         reaped = waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) == -1 && errno == ECHILD;
         if (!reaped) {

@@ -36,6 +36,7 @@ void CouponCreateMediator::injectDependencies(platform::Injector& injector)
     injector.inject(childrenModel);
     injector.inject(rewardModel);
     injector.inject(analytics);
+    injector.inject(browser);
 }
 
 void CouponCreateMediator::onRegister()
@@ -153,7 +154,7 @@ void CouponCreateMediator::handleRatingHideComplete()
 void CouponCreateMediator::openStorePage()
 {
     const char* page = Utils::isAndroid() ? ReviewConstants::REVIEW_GOOGLE : ReviewConstants::REVIEW_APPLE;
-    if (!platform::SystemBrowser::open(page)) {
+    if (!browser->open(page)) {
         platform::DebugConsole::line("CouponCreateMediator: the store page could not be opened");
     }
 }

@@ -10,6 +10,7 @@
 
 namespace kwibo::platform {
 class AnalyticsTracker;
+class SystemBrowser;
 } // namespace kwibo::platform
 
 namespace kwibo {
@@ -30,6 +31,7 @@ public:
     std::shared_ptr<ChildrenModel> childrenModel;
     std::shared_ptr<RewardModel> rewardModel;
     std::shared_ptr<platform::AnalyticsTracker> analytics;
+    std::shared_ptr<platform::SystemBrowser> browser;
 
 protected:
     void injectDependencies(platform::Injector& injector) override;

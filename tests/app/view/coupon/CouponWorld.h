@@ -227,14 +227,17 @@ public:
 
     std::vector<std::string> bus;
     std::vector<std::shared_ptr<ScreenVO>> screens;
-    // The links handed to the system browser.
-    FakeBrowser browser;
 
 private:
     NavigatorShell _shell;
     std::shared_ptr<platform::RecordingAnalyticsSink> _sink;
     std::shared_ptr<RewardWebService> _web;
     std::shared_ptr<RewardModel> _rewards;
+
+public:
+    // The links handed to the runtime's browser; after the shell, so it
+    // goes before the runtime.
+    FakeBrowser browser{_shell.harness().runtime().browser()};
 };
 
 } // namespace kwibo::testing

@@ -76,7 +76,8 @@ public:
         tracker.startNewSession(GAConstants::SESSION_KEY_PRODUCTION_US);
         _sink->clear();
 
-        platform::SystemBrowser::setLauncher([this](const std::string& url) {
+        // The runtime's browser, gone with it before `opened`.
+        _shell.harness().runtime().browser().setLauncher([this](const std::string& url) {
             opened.push_back(url);
             return true;
         });
@@ -89,7 +90,6 @@ public:
 
     ~LoginWorld()
     {
-        platform::SystemBrowser::setLauncher({});
         auto& tracker = platform::Runtime::current().analytics();
         tracker.stopSession();
         tracker.setSink(nullptr);
