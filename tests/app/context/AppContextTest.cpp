@@ -92,8 +92,6 @@ protected:
     {
         context_.reset();
         FileCache::resetLocation();
-        platform::Directories::setStorageDirectory({});
-        platform::DeviceInfo::reset();
         Globals::InitLocalizationData("");
         ServiceServerTest::TearDown();
     }

@@ -10,6 +10,7 @@
 #include "platform/display/FontRegistry.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/stageview/StageViewTree.h"
+#include "support/ProcessStateGuard.h"
 
 #include <memory>
 #include <string>
@@ -33,7 +34,8 @@ inline void registerAppFonts()
 // The design screen (320 x 480 points, one pixel each) on virtual time, with
 // the view runtime installed on the harness's clocks and a root container
 // on the stage for the views under test. Screen metrics are the design
-// ones and come back as they were.
+// ones and come back as they were; what a test changes of the device and
+// the platform's other process-wide settings is put back when it goes.
 class ViewStage {
 public:
     ViewStage() : harness_(options()), root_(harness_.stage().emplaceChild<platform::DisplayObjectContainer>())
@@ -70,6 +72,8 @@ private:
         return o;
     }
 
+    // Before the harness: restores once the runtime is gone.
+    ProcessStateGuard processState_;
     platform::HeadlessHarness harness_;
     platform::StageViewTree tree_{harness_.stage()};
     platform::DisplayObjectContainer* root_;
@@ -90,7 +94,6 @@ public:
         auto& tracker = platform::Runtime::current().analytics();
         tracker.stopSession();
         tracker.setSink(nullptr);
-        platform::AnalyticsTracker::setSupportedOverride(std::nullopt);
     }
     RecordedPageViews(const RecordedPageViews&) = delete;
     RecordedPageViews& operator=(const RecordedPageViews&) = delete;
@@ -119,6 +122,8 @@ public:
     }
 
 private:
+    // Puts back whether analytics counts as supported.
+    ProcessStateGuard processState_;
     std::shared_ptr<platform::RecordingAnalyticsSink> sink_;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/device/SystemBrowser.h"
 
+#include "loopback/TempDirectory.h"
 #include "platform/debug/DebugCapture.h"
 #include "support/FakeBrowser.h"
 
@@ -14,7 +15,6 @@
 #include <string>
 #include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 using namespace kwibo::platform;
@@ -104,8 +104,8 @@ TEST_F(SystemBrowserTest, OpensHttpAndHttpsLinksUnchanged)
 TEST(SystemBrowserLaunch, StartsXdgOpenWithTheLinkAsItsOnlyArgumentAndReapsIt)
 {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("kwibo-browser-" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const kwibo::loopback::TempDirectory temp;
+    const fs::path& dir = temp.path();
     const fs::path out = dir / "args.txt";
     const fs::path script = dir / "xdg-open";
     {
@@ -152,5 +152,4 @@ TEST(SystemBrowserLaunch, StartsXdgOpenWithTheLinkAsItsOnlyArgumentAndReapsIt)
         }
     }
     EXPECT_TRUE(reaped);
-    fs::remove_all(dir);
 }

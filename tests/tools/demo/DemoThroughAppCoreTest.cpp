@@ -60,7 +60,6 @@ protected:
     {
         context_.reset();
         FileCache::resetLocation();
-        platform::DeviceInfo::reset();
         Globals::InitLocalizationData("");
         RuntimeFixture::TearDown();
     }

@@ -4,6 +4,7 @@
 #include "platform/debug/DebugCapture.h"
 #include "platform/files/Directories.h"
 #include "platform/files/FileSystem.h"
+#include "support/ProcessStateGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,6 @@ protected:
     {
         FileCache::setNow({});
         FileCache::resetLocation();
-        platform::Directories::setStorageDirectory({});
     }
 
     fs::path root() const { return storage_.path() / "cache"; }
@@ -46,6 +46,7 @@ protected:
         now_ = created.value() + ageMs;
     }
 
+    kwibo::testing::ProcessStateGuard processState_;
     kwibo::loopback::TempDirectory storage_;
     platform::DebugCapture debug_;
     std::optional<std::int64_t> now_;

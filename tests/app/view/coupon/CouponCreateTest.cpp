@@ -73,11 +73,7 @@ std::string repeat(const std::string& piece, int times)
 class CouponCreateTest : public ::testing::Test {
 protected:
     void SetUp() override { Globals::InitLocalizationData(kLocale); }
-    void TearDown() override
-    {
-        Globals::InitLocalizationData("");
-        platform::DeviceInfo::reset();
-    }
+    void TearDown() override { Globals::InitLocalizationData(""); }
 
     // A new app for each row of a table: one runtime at a time.
     CouponWorld& fresh()

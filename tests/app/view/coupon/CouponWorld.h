@@ -159,7 +159,6 @@ public:
         auto& tracker = platform::Runtime::current().analytics();
         tracker.stopSession();
         tracker.setSink(nullptr);
-        platform::AnalyticsTracker::setSupportedOverride(std::nullopt);
     }
 
     CouponWorld(const CouponWorld&) = delete;

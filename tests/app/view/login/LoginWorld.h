@@ -93,8 +93,6 @@ public:
         auto& tracker = platform::Runtime::current().analytics();
         tracker.stopSession();
         tracker.setSink(nullptr);
-        platform::AnalyticsTracker::setSupportedOverride(std::nullopt);
-        platform::DeviceInfo::reset();
         Globals::InitLocalizationData("");
     }
 

@@ -17,6 +17,7 @@
 #include "platform/media/BitmapDecoder.h"
 #include "platform/media/PngEncoder.h"
 #include "platform/time/FrameClock.h"
+#include "support/ProcessStateGuard.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -76,7 +77,6 @@ protected:
     {
         Constants::setContentScaleFactor(1.0);
         FileCache::resetLocation();
-        platform::Directories::setStorageDirectory({});
     }
 
     static platform::HttpClientConfig fastConfig()
@@ -147,6 +147,7 @@ protected:
     }
 
     static inline std::unique_ptr<TestCertificates> certs_;
+    ProcessStateGuard processState_;
     TempDirectory storage_;
     LoopbackServer server_{certs_->serverCertFile(), certs_->serverKeyFile()};
     platform::HttpClient client_{fastConfig()};
