@@ -14,7 +14,6 @@
 
 #include "app/KwiboOrdavel.h"
 #include "app/model/constants/ScreenConstants.h"
-#include "app/model/constants/ScreenMetrics.h"
 #include "app/view/forgotpassword/ForgotPasswordView.h"
 #include "app/view/login/LoginView.h"
 #include "app/view/main/MainView.h"
@@ -23,6 +22,7 @@
 #include "demo/DemoCertificates.h"
 #include "demo/DemoFamily.h"
 #include "demo/DemoWebApi.h"
+#include "harness/HarnessOptions.h"
 #include "harness/HeadlessHarness.h"
 #include "loopback/TempDirectory.h"
 #include "platform/device/DeviceInfo.h"
@@ -167,17 +167,12 @@ public:
     Bench(int width, int height, demo::DemoWebApi& api, const demo::DemoCertificates& certificates,
           const fs::path& storage)
     {
-        const auto metrics = ScreenMetrics::compute(width, height);
-        HeadlessHarness::Options o;
-        o.window = true;
-        o.pixelWidth = width;
-        o.pixelHeight = height;
-        o.contentScale = static_cast<float>(metrics->stageScaleFactor);
-        o.assetScale = static_cast<float>(metrics->contentScaleFactor);
-        o.start = false;
-        o.runtime.apiUrl = api.server().url("/");
-        o.runtime.caFile = certificates.caFile();
-        o.runtime.storageDirectory = storage;
+        HarnessOptions o = HarnessOptions::appScreen(width, height)
+                               .inWindow()
+                               .unstarted()
+                               .webApi(api.server().url("/"))
+                               .trusting(certificates.caFile())
+                               .storage(storage);
         o.runtime.screenDpi = platform::DeviceInfo::kDefaultScreenDpi;
         harness_ = std::make_unique<HeadlessHarness>(o);
         if (harness_->runtime().webViews().backend() != platform::WebViewHost::Backend::Embedded) {

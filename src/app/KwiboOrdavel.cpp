@@ -7,7 +7,6 @@
 #include "app/nativeExtensions/TAVOUtils.h"
 #include "app/theme/KWTheme.h"
 #include "app/view/main/MainView.h"
-#include "app/view/sidemenu/AvatarLoader.h"
 #include "app/view/utils/Utils.h"
 #include "platform/analytics/AnalyticsTracker.h"
 #include "platform/debug/DebugConsole.h"
@@ -40,8 +39,8 @@ int half(double length)
 KwiboOrdavel::KwiboOrdavel(platform::Runtime& runtime) : _runtime(runtime)
 {
     // The market first: everything after may read it from the store.
-    _countryCode =
-        Market::establish([] { return TAVOUtils::getInstance().getOriginCountryCode(TAVOUtils::COUNTRY_US); });
+    _countryCode = Market::establish(
+        runtime.store(), [] { return TAVOUtils::getInstance().getOriginCountryCode(TAVOUtils::COUNTRY_US); });
 
     // The native stage is unscaled and top-left aligned by construction,
     // and touches are always multi-touch here.
@@ -58,12 +57,9 @@ KwiboOrdavel::KwiboOrdavel(platform::Runtime& runtime) : _runtime(runtime)
                              _viewPort);
 
     // With another web API given, its server also serves the avatars.
-    AvatarLoader::URLTemplate avatarURL;
     if (const auto& apiUrl = runtime.apiUrlOverride()) {
-        avatarURL = [base = *apiUrl] { return base + "avatar/{0}/{1}"; };
+        _avatarURL = [base = *apiUrl] { return base + "avatar/{0}/{1}"; };
     }
-    _avatars = std::make_unique<AvatarLoader>(runtime.http(), runtime.bitmapDecoder(), runtime.pngEncoder(),
-                                              std::move(avatarURL));
 
     // What shows through as the splash fades: the app's own background.
     runtime.stage().setColor(KWTheme::BACKGROUND_COLOR);
@@ -122,13 +118,13 @@ void KwiboOrdavel::startFramework()
 {
     _runtime.framework().start();
     if (!_mainView) {
-        _mainView = _runtime.stage().emplaceChild<MainView>(_runtime, _avatars.get());
+        _mainView = _runtime.stage().emplaceChild<MainView>(_runtime, _avatarURL);
     }
 }
 
 void KwiboOrdavel::startAnalytics()
 {
-    const std::string market = Utils::loadEncryptedString(StoreKeyConstants::COUNTRY).value_or("");
+    const std::string market = Utils::loadEncryptedString(_runtime.store(), StoreKeyConstants::COUNTRY).value_or("");
     if (AnalyticsSession::start(_runtime.analytics(), market)) {
         _analytics = &_runtime.analytics();
     }

@@ -5,7 +5,7 @@
 #include "platform/signals/Connection.h"
 #include "platform/signals/Trackable.h"
 
-#include <memory>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,7 +18,6 @@ class Runtime;
 
 namespace kwibo {
 
-class AvatarLoader;
 class MainView;
 
 // The app's entry: built once, right after the runtime, it fixes the market
@@ -72,8 +71,9 @@ private:
     platform::AnalyticsTracker* _analytics = nullptr;
     bool _splashHiding = false;
     MainView* _mainView = nullptr;
-    // The child rows' and the bar's pictures, for the app's life.
-    std::unique_ptr<AvatarLoader> _avatars;
+    // Where the root view's avatar loader finds the children's pictures
+    // (empty: the stored market's host).
+    std::function<std::string()> _avatarURL;
     std::vector<platform::ScopedConnection> _connections;
 };
 

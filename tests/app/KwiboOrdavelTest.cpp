@@ -57,7 +57,7 @@ public:
         runtime->analytics().setSink(sink);
         TAVOUtils::resetInstance();
         if (storedMarket) {
-            Utils::saveEncryptedString(StoreKeyConstants::COUNTRY, *storedMarket);
+            Utils::saveEncryptedString(runtime->store(), StoreKeyConstants::COUNTRY, *storedMarket);
         }
     }
     ~EntryFixture()
@@ -93,7 +93,7 @@ TEST(KwiboOrdavelTest, StartUpFixesTheMarketMetricsStageAndSplash)
         EntryFixture fixture(c.w, c.h, "de");
         KwiboOrdavel& app = fixture.start();
         EXPECT_EQ(app.market(), "us");
-        EXPECT_EQ(Utils::loadEncryptedString(StoreKeyConstants::COUNTRY).value_or(""), "us");
+        EXPECT_EQ(Utils::loadEncryptedString(fixture.runtime->store(), StoreKeyConstants::COUNTRY).value_or(""), "us");
         EXPECT_EQ(Constants::stageWidth(), c.stageW);
         EXPECT_EQ(Constants::stageHeight(), c.stageH);
         EXPECT_EQ(LayoutConstants::navBarSize(), c.navBar);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "harness/HarnessOptions.h"
 #include "harness/HeadlessHarness.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/time/DeferredDestruction.h"
@@ -16,8 +17,8 @@ namespace kwibo::testing {
 // after it, so nothing a test does reaches the next one: the process-wide
 // settings a test changes (DeviceInfo, directories, ...) are put back after
 // the runtime went. Fixtures that need other options override
-// harnessOptions(); restart() builds a new runtime with them in the middle
-// of a test.
+// harnessOptions() (read at each start, so it may follow the fixture's own
+// state); restart() builds a new runtime with them in the middle of a test.
 class RuntimeFixture : public ::testing::Test {
 protected:
     void SetUp() override { restart(); }
@@ -29,7 +30,7 @@ protected:
         EXPECT_EQ(platform::DeferredDestruction::numPending(), 0u);
     }
 
-    virtual platform::HeadlessHarness::Options harnessOptions() const { return {}; }
+    virtual HarnessOptions harnessOptions() const { return {}; }
 
     void restart()
     {

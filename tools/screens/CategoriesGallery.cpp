@@ -16,6 +16,7 @@
 #include "app/view/navigator/NavigatorShell.h"
 #include "app/view/results/ResultsView.h"
 #include "app/view/utils/Utils.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/scrolling/List.h"
 #include "platform/scrolling/ScrollContainer.h"
 
@@ -119,12 +120,12 @@ void results(NavigatorShell& shell, int categoryID, const std::vector<Counts>& s
 }
 
 // The first-run tips already seen, but for the scenes that show them.
-void returningParent()
+void returningParent(NavigatorShell& shell)
 {
     for (const char* flag :
          {StoreKeyConstants::FIRST_RUN_METER, StoreKeyConstants::FIRST_RUN_CATEGORIES,
           StoreKeyConstants::FIRST_RUN_RESULTS_ALONE, StoreKeyConstants::FIRST_RUN_RESULTS_WITH_OTHERS}) {
-        Utils::saveEncryptedBoolean(flag, true);
+        Utils::saveEncryptedBoolean(shell.harness().runtime().store(), flag, true);
     }
 }
 
@@ -155,55 +156,56 @@ std::vector<Scene> scenes()
     return {
         {"categories-quizzes",
          [](NavigatorShell& shell) {
-             returningParent();
+             returningParent(shell);
              categories(shell, kFullWeek);
          }},
         {"categories-quizzes-scrolled",
          [](NavigatorShell& shell) {
-             returningParent();
+             returningParent(shell);
              categories(shell, kFullWeek);
              scrolledToTheEnd(shell);
          }},
         {"categories-no-quizzes",
          [](NavigatorShell& shell) {
-             returningParent();
+             returningParent(shell);
              categories(shell, kNoQuizzes);
          }},
         {"categories-empty-week",
          [](NavigatorShell& shell) {
-             returningParent();
+             returningParent(shell);
              categories(shell, kEmptyWeek);
          }},
         {"categories-first-run-tip",
          [](NavigatorShell& shell) {
-             Utils::saveEncryptedBoolean(StoreKeyConstants::FIRST_RUN_METER, true);
+             Utils::saveEncryptedBoolean(shell.harness().runtime().store(), StoreKeyConstants::FIRST_RUN_METER, true);
              categories(shell, kFullWeek);
          }},
         {"results-alone-blue",
          [](NavigatorShell& shell) {
-             returningParent();
+             returningParent(shell);
              results(shell, 3, kSubjects);
          }},
         {"results-alone-blue-scrolled",
          [](NavigatorShell& shell) {
-             returningParent();
+             returningParent(shell);
              results(shell, 3, kSubjects);
              scrolledToTheEnd(shell);
          }},
         {"results-together-green",
          [](NavigatorShell& shell) {
-             returningParent();
+             returningParent(shell);
              results(shell, 2, kSubjects);
          }},
         {"results-empty",
          [](NavigatorShell& shell) {
-             returningParent();
+             returningParent(shell);
              results(shell, 3, {});
          }},
         {"results-first-run-tip",
          [](NavigatorShell& shell) {
-             Utils::saveEncryptedBoolean(StoreKeyConstants::FIRST_RUN_METER, true);
-             Utils::saveEncryptedBoolean(StoreKeyConstants::FIRST_RUN_CATEGORIES, true);
+             Utils::saveEncryptedBoolean(shell.harness().runtime().store(), StoreKeyConstants::FIRST_RUN_METER, true);
+             Utils::saveEncryptedBoolean(shell.harness().runtime().store(), StoreKeyConstants::FIRST_RUN_CATEGORIES,
+                                         true);
              results(shell, 2, kSubjects);
          }},
     };

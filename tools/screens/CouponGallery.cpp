@@ -12,7 +12,6 @@
 #include "app/view/components/Dialog.h"
 #include "app/view/coupon/CouponCreateView.h"
 #include "app/view/coupon/CouponWorld.h"
-#include "app/view/locale/Globals.h"
 #include "app/view/locale/LocaleKeyConstants.h"
 #include "app/view/navigator/NavigatorShell.h"
 #include "app/view/settings/SettingsView.h"
@@ -118,12 +117,13 @@ int run(const std::filesystem::path& out)
     // The coupon in English and in Polish (the longest texts); the
     // settings in every market (each has its own switch).
     for (const std::string market : {"us", "pl"}) {
-        if (!ScreenGallery::loadLocale(kTool, market)) {
-            return 1;
-        }
         for (const CouponScene& scene : couponScenes()) {
             for (const Size& size : sizes) {
                 CouponWorld world(size.width, size.height, market);
+                // Into the new app's own table.
+                if (!ScreenGallery::loadLocale(kTool, market)) {
+                    return 1;
+                }
                 CouponCreateView* view = world.open();
                 if (view == nullptr) {
                     std::fprintf(stderr, "coupon gallery: the coupon screen did not open\n");
@@ -139,12 +139,12 @@ int run(const std::filesystem::path& out)
         }
     }
     for (const std::string market : {"nl", "us", "pl"}) {
-        if (!ScreenGallery::loadLocale(kTool, market)) {
-            return 1;
-        }
         for (bool on : {true, false}) {
             for (const Size& size : sizes) {
                 NavigatorShell shell(size.width, size.height, market);
+                if (!ScreenGallery::loadLocale(kTool, market)) {
+                    return 1;
+                }
                 // Over a screen that asks the network for nothing.
                 shell.changeScreen(std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_ADD_CHILD,
                                                                        .data = std::string(),
@@ -174,7 +174,6 @@ int run(const std::filesystem::path& out)
             }
         }
     }
-    Globals::InitLocalizationData("");
     std::printf("coupon gallery: %d screenshots in %s\n", written, out.c_str());
     return 0;
 }

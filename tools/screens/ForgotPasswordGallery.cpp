@@ -9,7 +9,6 @@
 #include "ScreenGallery.h"
 #include "app/KwiboOrdavel.h"
 #include "app/model/constants/ScreenConstants.h"
-#include "app/model/constants/ScreenMetrics.h"
 #include "app/view/forgotpassword/ForgotPasswordView.h"
 #include "app/view/login/LoginView.h"
 #include "app/view/main/MainView.h"
@@ -18,6 +17,7 @@
 #include "demo/DemoCertificates.h"
 #include "demo/DemoFamily.h"
 #include "demo/DemoWebApi.h"
+#include "harness/HarnessOptions.h"
 #include "harness/HeadlessHarness.h"
 #include "harness/X11WindowCapture.h"
 #include "loopback/TempDirectory.h"
@@ -76,18 +76,13 @@ public:
     ForgotPasswordScene(ScreenGallery::Size size, demo::DemoWebApi& api, const demo::DemoCertificates& certificates,
                         const fs::path& storage)
     {
-        const auto metrics = ScreenMetrics::compute(size.width, size.height);
-        HeadlessHarness::Options o;
-        o.window = true;
-        o.pixelWidth = size.width;
-        o.pixelHeight = size.height;
-        o.contentScale = static_cast<float>(metrics->stageScaleFactor);
-        o.assetScale = static_cast<float>(metrics->contentScaleFactor);
-        o.start = false;
-        o.runtime.apiUrl = api.server().url("/");
         // The app's requests and the page trust the demo's authority.
-        o.runtime.caFile = certificates.caFile();
-        o.runtime.storageDirectory = storage;
+        HarnessOptions o = HarnessOptions::appScreen(size.width, size.height)
+                               .inWindow()
+                               .unstarted()
+                               .webApi(api.server().url("/"))
+                               .trusting(certificates.caFile())
+                               .storage(storage);
         // A phone's density, as the headless screenshots have it, not the
         // virtual X server's.
         o.runtime.screenDpi = platform::DeviceInfo::kDefaultScreenDpi;

@@ -17,6 +17,7 @@
 #include "app/view/utils/Utils.h"
 #include "platform/files/Directories.h"
 #include "platform/files/FileSystem.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/scrolling/ScrollContainer.h"
 
 #include <algorithm>
@@ -119,7 +120,8 @@ std::vector<Scene> scenes()
             const double seconds = std::stod(at);
             out.push_back(
                 {"meter-score" + std::to_string(score) + "-" + at + "s", [score, seconds](NavigatorShell& shell) {
-                     Utils::saveEncryptedBoolean(StoreKeyConstants::FIRST_RUN_METER, true);
+                     Utils::saveEncryptedBoolean(shell.harness().runtime().store(), StoreKeyConstants::FIRST_RUN_METER,
+                                                 true);
                      if (pickChild(shell, score) == nullptr) {
                          return false;
                      }
@@ -130,7 +132,8 @@ std::vector<Scene> scenes()
     }
     for (int level = 0; level <= 3; ++level) {
         out.push_back({"meter-screen-level" + std::to_string(level), [level](NavigatorShell& shell) {
-                           Utils::saveEncryptedBoolean(StoreKeyConstants::FIRST_RUN_METER, true);
+                           Utils::saveEncryptedBoolean(shell.harness().runtime().store(),
+                                                       StoreKeyConstants::FIRST_RUN_METER, true);
                            if (pickChild(shell, level) == nullptr) {
                                return false;
                            }
@@ -141,7 +144,8 @@ std::vector<Scene> scenes()
     for (bool scrolled : {false, true}) {
         out.push_back(
             {scrolled ? "meter-screen-long-tip-scrolled" : "meter-screen-long-tip", [scrolled](NavigatorShell& shell) {
-                 Utils::saveEncryptedBoolean(StoreKeyConstants::FIRST_RUN_METER, true);
+                 Utils::saveEncryptedBoolean(shell.harness().runtime().store(), StoreKeyConstants::FIRST_RUN_METER,
+                                             true);
                  auto* view = pickChild(shell, 3, longTip());
                  if (view == nullptr) {
                      return false;
@@ -183,13 +187,13 @@ int run(const std::filesystem::path& out)
     std::filesystem::create_directories(out);
     const auto& sizes = ScreenGallery::phoneSizes();
     const std::string market = "us";
-    if (!ScreenGallery::loadLocale("meter gallery", market)) {
-        return 1;
-    }
     int written = 0;
     for (const Scene& scene : scenes()) {
         for (const Size& size : sizes) {
             NavigatorShell shell(size.width, size.height, market);
+            if (!ScreenGallery::loadLocale("meter gallery", market)) {
+                return 1;
+            }
             if (!scene.build(shell)) {
                 std::fprintf(stderr, "meter gallery: scene %s did not build\n", scene.name.c_str());
                 return 1;

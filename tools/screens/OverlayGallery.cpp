@@ -124,8 +124,9 @@ std::vector<Scene> scenes()
              show(shell, std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_COUPON_CREATE,
                                                              .data = Loc(Key::COUPON_TITLE),
                                                              .rewardEnabled = false}));
-             current(shell).emplaceChild<Dialog>(Loc(Key::SEND_COUPON) + " Anna", Loc(Key::DIALOG_SEND),
-                                                 Loc(Key::DIALOG_CANCEL));
+             auto& screen = current(shell);
+             screen.emplaceChild<Dialog>(screen.services(), Loc(Key::SEND_COUPON) + " Anna", Loc(Key::DIALOG_SEND),
+                                         Loc(Key::DIALOG_CANCEL));
              shell.harness().advance(0.5);
          }},
         {"rating",
@@ -135,8 +136,9 @@ std::vector<Scene> scenes()
              show(shell, std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_COUPON_CREATE,
                                                              .data = Loc(Key::COUPON_TITLE),
                                                              .rewardEnabled = false}));
-             current(shell).emplaceChild<DialogRating>(Loc(Key::RATING_MESSAGE), Loc(Key::RATING_YES),
-                                                       Loc(Key::RATING_NO), Loc(Key::RATING_LATER));
+             auto& screen = current(shell);
+             screen.emplaceChild<DialogRating>(screen.services(), Loc(Key::RATING_MESSAGE), Loc(Key::RATING_YES),
+                                               Loc(Key::RATING_NO), Loc(Key::RATING_LATER));
              shell.harness().advance(0.5);
          }},
         {"tip",
@@ -182,9 +184,6 @@ int run(const std::filesystem::path& out)
     const auto& sizes = ScreenGallery::phoneSizes();
     int written = 0;
     for (const std::string market : {"pl", "us"}) {
-        if (!ScreenGallery::loadLocale("overlay gallery", market)) {
-            return 1;
-        }
         for (const Scene& scene : scenes()) {
             if (!scene.markets.empty() &&
                 std::find(scene.markets.begin(), scene.markets.end(), market) == scene.markets.end()) {
@@ -192,6 +191,9 @@ int run(const std::filesystem::path& out)
             }
             for (const Size& size : sizes) {
                 NavigatorShell shell(size.width, size.height, market);
+                if (!ScreenGallery::loadLocale("overlay gallery", market)) {
+                    return 1;
+                }
                 scene.build(shell);
                 const auto file =
                     ScreenGallery::fileFor(out, "overlay-" + scene.name + "-" + market, {size.width, size.height});

@@ -26,7 +26,8 @@ public:
     // "<scene>-<width>x<height>.png" in `out`.
     static std::filesystem::path fileFor(const std::filesystem::path& out, const std::string& scene, Size size);
 
-    // The shipped locale file of the market into the lookup table.
+    // The shipped locale file of the market into the newest lookup table
+    // alive: the app's built just before, or one the tool holds.
     static bool loadLocale(const std::string& tool, const std::string& market);
     // The frame drawn now, as a PNG; every text on it that does not fit
     // its box gets a line, and fails the save unless KWIBO_FIT_CHECK=report.

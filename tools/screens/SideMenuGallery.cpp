@@ -10,7 +10,6 @@
 #include "app/model/constants/ScreenConstants.h"
 #include "app/model/constants/StoreKeyConstants.h"
 #include "app/model/service/FileCache.h"
-#include "app/view/locale/Globals.h"
 #include "app/view/sidemenu/AvatarLoader.h"
 #include "app/view/sidemenu/SideMenuShell.h"
 #include "app/view/utils/Utils.h"
@@ -19,6 +18,7 @@
 #include "platform/files/Directories.h"
 #include "platform/files/FileSystem.h"
 #include "platform/media/PngEncodeJob.h"
+#include "platform/runtime/Runtime.h"
 
 #include <cmath>
 #include <cstdio>
@@ -72,14 +72,18 @@ std::vector<std::uint8_t> avatarPng(int pixels, std::uint32_t rgb)
     return job.takeBytes();
 }
 
-void seedAvatars()
+bool seedAvatars(FileCache& cache)
 {
     const int pixels = static_cast<int>(std::lround(AvatarLoader::ROW_AVATAR_SIZE * Constants::contentScaleFactor()));
     for (const Child& child : kChildren) {
-        FileCache::writeBytesToCache(AvatarLoader::cacheKey(child.id, AvatarLoader::ROW_AVATAR_SIZE),
+        if (!cache.writeBytesToCache(AvatarLoader::cacheKey(child.id, AvatarLoader::ROW_AVATAR_SIZE),
                                      Constants::DEFAULT_CACHE_TIME, avatarPng(pixels, child.colour),
-                                     FileCache::JPEG_EXTENSION);
+                                     FileCache::JPEG_EXTENSION)) {
+            std::fprintf(stderr, "side menu gallery: could not cache the avatar of %s\n", child.name);
+            return false;
+        }
     }
+    return true;
 }
 
 // The side menu open over the selected child's meter, as the root view's
@@ -92,9 +96,11 @@ bool drawScene(const std::filesystem::path& file, int width, int height, const s
     }
     shell.dispatch(VanillaEvent(EventConstants::LANGUAGE_RELOADED));
     if (!firstRun) {
-        Utils::saveEncryptedBoolean(StoreKeyConstants::FIRST_RUN_SIDE_MENU, true);
+        Utils::saveEncryptedBoolean(shell.harness().runtime().store(), StoreKeyConstants::FIRST_RUN_SIDE_MENU, true);
     }
-    seedAvatars();
+    if (!seedAvatars(shell.shell().context().fileCache())) {
+        return false;
+    }
 
     ChildList children;
     for (const Child& c : kChildren) {
@@ -127,7 +133,6 @@ int run(const std::filesystem::path& out)
     // The avatars' cache lives in a storage folder of this run's own.
     const loopback::TempDirectory storage;
     platform::Directories::setStorageDirectory(storage.path());
-    FileCache::resetLocation();
 
     const auto& sizes = ScreenGallery::phoneSizes();
     int written = 0;
@@ -145,7 +150,6 @@ int run(const std::filesystem::path& out)
             }
         }
     }
-    FileCache::resetLocation();
     platform::Directories::setStorageDirectory({});
     if (!ok) {
         return 1;

@@ -3,7 +3,7 @@
 #include "GalleryMain.h"
 #include "ScreenGallery.h"
 #include "app/KwiboOrdavel.h"
-#include "app/model/constants/ScreenMetrics.h"
+#include "harness/HarnessOptions.h"
 #include "harness/HeadlessHarness.h"
 
 #include <cstdio>
@@ -16,14 +16,7 @@ int run(const std::filesystem::path& out)
 {
     std::filesystem::create_directories(out);
     for (const auto& [w, h] : kwibo::ScreenGallery::phoneSizes()) {
-        const auto metrics = kwibo::ScreenMetrics::compute(w, h);
-        kwibo::platform::HeadlessHarness::Options o;
-        o.pixelWidth = w;
-        o.pixelHeight = h;
-        o.contentScale = static_cast<float>(metrics->stageScaleFactor);
-        o.assetScale = static_cast<float>(metrics->contentScaleFactor);
-        o.start = false;
-        kwibo::platform::HeadlessHarness harness(o);
+        kwibo::platform::HeadlessHarness harness(kwibo::HarnessOptions::appScreen(w, h).unstarted());
         kwibo::KwiboOrdavel app(harness.runtime());
         const std::string size = std::to_string(w) + "x" + std::to_string(h);
         harness.step(0.0);

@@ -343,6 +343,8 @@ int run(const std::filesystem::path& out)
     const std::vector<Screen> screens = {{320, 480, "1"}, {480, 800, "1.5"}, {640, 1136, "2"}};
     int written = 0;
     for (const char* market : {"nl", "us", "pl"}) {
+        // No context here owns a table: the market's texts get one of their own.
+        Globals locale;
         if (!ScreenGallery::loadLocale("theme gallery", market)) {
             return 1;
         }

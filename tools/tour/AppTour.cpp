@@ -1,7 +1,6 @@
 #include "tour/AppTour.h"
 
 #include "app/KwiboOrdavel.h"
-#include "app/model/constants/ScreenMetrics.h"
 #include "app/model/constants/StoreKeyConstants.h"
 #include "app/theme/KWButton.h"
 #include "app/theme/KWButtonDialog.h"
@@ -29,6 +28,7 @@
 #include "demo/DemoCertificates.h"
 #include "demo/DemoFamily.h"
 #include "demo/DemoWebApi.h"
+#include "harness/HarnessOptions.h"
 #include "harness/HeadlessHarness.h"
 #include "loopback/TempDirectory.h"
 #include "platform/controls/Check.h"
@@ -60,17 +60,11 @@ public:
         certs_ = std::make_unique<demo::DemoCertificates>(state_.path() / "demo");
         api_ = std::make_unique<demo::DemoWebApi>(certs_->serverCertFile(), certs_->serverKeyFile(), 0,
                                                   demo::DemoFamily::standard(), coupons_, demo::DemoWebApi::Settings{});
-        const auto metrics = ScreenMetrics::compute(width, height);
-        platform::HeadlessHarness::Options o;
-        o.pixelWidth = width;
-        o.pixelHeight = height;
-        o.contentScale = static_cast<float>(metrics->stageScaleFactor);
-        o.assetScale = static_cast<float>(metrics->contentScaleFactor);
-        o.start = false;
-        o.runtime.apiUrl = api_->server().url("/");
-        o.runtime.caFile = certs_->caFile();
-        o.runtime.storageDirectory = state_.path() / "storage";
-        harness_ = std::make_unique<platform::HeadlessHarness>(o);
+        harness_ = std::make_unique<platform::HeadlessHarness>(HarnessOptions::appScreen(width, height)
+                                                                   .unstarted()
+                                                                   .webApi(api_->server().url("/"))
+                                                                   .trusting(certs_->caFile())
+                                                                   .storage(state_.path() / "storage"));
         app_ = std::make_unique<KwiboOrdavel>(harness_->runtime());
     }
     ~Walk()
@@ -169,7 +163,7 @@ public:
         tapOn(*settings->pushMessagesCell()->check());
         // No push service on the desktop: only the choice is stored.
         if (!settings->pushMessagesCell()->isChecked() ||
-            Utils::loadEncryptedBoolean(StoreKeyConstants::DISABLE_PUSH_FORCED)) {
+            Utils::loadEncryptedBoolean(harness_->runtime().store(), StoreKeyConstants::DISABLE_PUSH_FORCED)) {
             throw Failure("the push switch did not turn on");
         }
         shot("14-settings-switched-on");
@@ -250,7 +244,7 @@ public:
         // No, thanks: asked never again, and no browser opened.
         tapOn(*view->rating()->cancelButton());
         until("back on the meter after the coupon", [&] { return idleOn("METER"); });
-        if (!Utils::loadEncryptedBoolean(StoreKeyConstants::RATING)) {
+        if (!Utils::loadEncryptedBoolean(harness_->runtime().store(), StoreKeyConstants::RATING)) {
             throw Failure("the rating answer was not stored");
         }
     }

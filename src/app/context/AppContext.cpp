@@ -11,11 +11,13 @@
 #include "app/model/children/ChildrenModel.h"
 #include "app/model/constants/EventConstants.h"
 #include "app/model/reward/RewardModel.h"
+#include "app/model/service/FileCache.h"
 #include "app/model/service/IWebService.h"
 #include "app/model/service/IWebServiceParser.h"
 #include "app/model/service/WebService.h"
 #include "app/model/service/WebServiceParser.h"
 #include "app/model/versioncheck/VersionCheckModel.h"
+#include "app/view/locale/Globals.h"
 #include "platform/analytics/AnalyticsTracker.h"
 #include "platform/device/SystemBrowser.h"
 #include "platform/http/HttpClient.h"
@@ -45,7 +47,8 @@ template <typename T> std::shared_ptr<T> borrowed(T& service)
 
 AppContext::AppContext(platform::EventDispatcher& contextView, platform::ViewTree& viewTree, platform::Runtime& runtime,
                        ViewMapping mapViews, bool autoStartup)
-    : Context(contextView, viewTree, autoStartup), _runtime(runtime), _mapViews(std::move(mapViews))
+    : Context(contextView, viewTree, autoStartup), _runtime(runtime), _mapViews(std::move(mapViews)),
+      _fileCache(std::make_shared<FileCache>()), _locale(std::make_shared<Globals>())
 {}
 
 void AppContext::startup()
@@ -60,6 +63,10 @@ void AppContext::startup()
     injector().mapValue(borrowed(_runtime.sounds()));
     injector().mapValue(borrowed(_runtime.webViews()));
     injector().mapValue(borrowed(_runtime.browser()));
+    // A copy: what the runtime was started with stays as it was.
+    injector().mapValue(std::make_shared<platform::RuntimeOptions>(_runtime.options()));
+    injector().mapValue(_fileCache);
+    injector().mapValue(_locale);
 
     // Built on first use, so the order here has no visible effect; every
     // mapping exists before the first view or request arrives.

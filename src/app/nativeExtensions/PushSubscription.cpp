@@ -26,9 +26,9 @@ PushSubscription::Keys PushSubscription::keysForMarket(std::string_view market)
     return {Constants::PARSE_APPLICATION_ID_PRODUCTION_US, Constants::PARSE_CLIENT_KEY_PRODUCTION_US};
 }
 
-PushSubscription::Keys PushSubscription::keysForStoredMarket()
+PushSubscription::Keys PushSubscription::keysForStoredMarket(platform::EncryptedStore& store)
 {
-    const std::optional<std::string> market = Utils::loadEncryptedString(StoreKeyConstants::COUNTRY);
+    const std::optional<std::string> market = Utils::loadEncryptedString(store, StoreKeyConstants::COUNTRY);
     return keysForMarket(market.value_or("us"));
 }
 
@@ -78,14 +78,14 @@ bool PushSubscription::isSubscribed(PushNotification& push, std::int32_t account
     return std::find(names.begin(), names.end(), channel) != names.end();
 }
 
-bool PushSubscription::registerAccount(PushNotification& push, std::int32_t accountID)
+bool PushSubscription::registerAccount(PushNotification& push, platform::EncryptedStore& store, std::int32_t accountID)
 {
     const std::string channel = channelFor(accountID);
     if (channel.empty()) {
         DebugConsole::line("PushSubscription: no account id; the push channel is not registered");
         return false;
     }
-    const Keys keys = keysForStoredMarket();
+    const Keys keys = keysForStoredMarket(store);
     if (!keys.usable()) {
         DebugConsole::line("PushSubscription: this market has no push keys; the push channel is not registered");
         return false;

@@ -7,6 +7,10 @@
 #include <string_view>
 #include <vector>
 
+namespace kwibo::platform {
+class EncryptedStore;
+} // namespace kwibo::platform
+
 namespace kwibo {
 
 class PushNotification;
@@ -29,7 +33,7 @@ public:
     static Keys keysForMarket(std::string_view market);
     // The pair of the market stored under "COUNTRY"; nothing stored counts
     // as "us".
-    static Keys keysForStoredMarket();
+    static Keys keysForStoredMarket(platform::EncryptedStore& store);
 
     // "user_" and the account id in decimal; empty for the id 0 (no account).
     static std::string channelFor(std::int32_t accountID);
@@ -43,11 +47,12 @@ public:
     // Whether the device reports the account's channel (never for id 0).
     static bool isSubscribed(PushNotification& push, std::int32_t accountID);
 
-    // registerPush with the account's channel and the stored market's pair.
+    // registerPush with the account's channel and the pair of the market
+    // stored in `store`.
     // Refused (false, a debug line, no native call) when the pair is not
     // usable or the id is 0, which would put the device on a channel
     // "user_0" that every account without an id shares.
-    static bool registerAccount(PushNotification& push, std::int32_t accountID);
+    static bool registerAccount(PushNotification& push, platform::EncryptedStore& store, std::int32_t accountID);
 };
 
 } // namespace kwibo

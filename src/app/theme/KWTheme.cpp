@@ -80,8 +80,9 @@ HAlign alignFrom(const std::string& align)
 
 } // namespace
 
-KWTheme::KWTheme(platform::DisplayObjectContainer& root, platform::AssetManager& assetManager, bool scaleToDPI)
-    : DisplayListWatcher(root), _assetManager(assetManager), _scaleToDPI(scaleToDPI)
+KWTheme::KWTheme(platform::DisplayObjectContainer& root, platform::AssetManager& assetManager,
+                 platform::EncryptedStore& store, bool scaleToDPI)
+    : DisplayListWatcher(root), _assetManager(assetManager), _store(store), _scaleToDPI(scaleToDPI)
 {
     setStageColor();
     initialize();
@@ -337,7 +338,7 @@ void KWTheme::pickerListButtonInitializer(platform::KitButton& button)
 void KWTheme::checkInitializer(platform::Check& check)
 {
     // Read now: a check made after a change of market takes the new skins.
-    std::string market = Utils::loadEncryptedString(StoreKeyConstants::COUNTRY).value_or("");
+    std::string market = Utils::loadEncryptedString(_store, StoreKeyConstants::COUNTRY).value_or("");
     if (!Market::isMarket(market)) {
         market = TAVOUtils::COUNTRY_US;
     }

@@ -14,6 +14,7 @@ namespace kwibo::platform {
 class AssetManager;
 class Check;
 class DisplayObject;
+class EncryptedStore;
 class KitButton;
 class List;
 class PageIndicator;
@@ -72,10 +73,12 @@ public:
     };
     static constexpr EmbeddedFont KWBoldFont{FONT, true};
 
-    // `root` and `assetManager` must outlive the theme. scaleToDPI picks
-    // the reference density of the device's kind (phone or tablet); without
-    // it the device's own density is the reference (density scale 1).
-    KWTheme(platform::DisplayObjectContainer& root, platform::AssetManager& assetManager, bool scaleToDPI = true);
+    // `root`, `assetManager` and `store` (which holds the market the check
+    // skins follow) must outlive the theme. scaleToDPI picks the reference
+    // density of the device's kind (phone or tablet); without it the
+    // device's own density is the reference (density scale 1).
+    KWTheme(platform::DisplayObjectContainer& root, platform::AssetManager& assetManager,
+            platform::EncryptedStore& store, bool scaleToDPI = true);
     ~KWTheme() override;
 
     // The density scale: at least 0.25.
@@ -119,6 +122,7 @@ private:
                                 const Scale9Textures& pressed);
 
     platform::AssetManager& _assetManager;
+    platform::EncryptedStore& _store;
     bool _scaleToDPI;
     int _originalDPI = ORIGINAL_DPI_IPHONE_RETINA;
     double _scale = 1.0;

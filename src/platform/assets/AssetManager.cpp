@@ -69,7 +69,6 @@ AssetManager::AssetManager(float scaleFactor, FrameClock& clock, SoundPlayer* so
 
 AssetManager::~AssetManager()
 {
-    *alive_ = false;
     frame_.disconnect();
 }
 

@@ -115,7 +115,6 @@ private:
     std::vector<std::shared_ptr<Sound>> ownedSounds_;
     Connection frame_;
     bool disposed_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     FileFilter filter_;
 };
 

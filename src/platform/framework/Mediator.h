@@ -24,7 +24,10 @@ namespace kwibo::platform {
 //
 // A mediator may be removed from inside one of its own handlers (its view
 // leaves the stage there): the handler's mediator stays alive until the
-// handler returns, and none of its listeners run after the removal.
+// handler returns, and none of its listeners run after the removal. Each
+// handler locks a weak reference to its mediator for that: a token could
+// only tell that it is gone, and the deferral scope holds display objects
+// only.
 class Mediator : public Injectable, public Trackable, public std::enable_shared_from_this<Mediator> {
 public:
     using ViewType = EventDispatcher;

@@ -7,11 +7,6 @@
 
 namespace kwibo::platform {
 
-StateMachine::~StateMachine()
-{
-    *alive_ = false;
-}
-
 bool StateMachine::addState(const std::string& name, Callback enter, Callback exit,
                             std::vector<std::string> enterableFrom)
 {
@@ -95,7 +90,7 @@ bool StateMachine::allowed(const std::string& from, const std::string& to, bool 
 
 void StateMachine::run(const std::string& name)
 {
-    auto alive = alive_;
+    const auto alive = lifetimeToken();
     changing_ = true;
     projected_ = name;
     std::string next = name;
@@ -106,7 +101,7 @@ void StateMachine::run(const std::string& name)
             auto exit = states_.at(previous).exit;
             if (exit) {
                 exit();
-                if (!*alive) {
+                if (alive.expired()) {
                     return;
                 }
             }
@@ -115,12 +110,12 @@ void StateMachine::run(const std::string& name)
         auto enter = states_.at(next).enter;
         if (enter) {
             enter();
-            if (!*alive) {
+            if (alive.expired()) {
                 return;
             }
         }
         stateChanged_.dispatch(previous, next);
-        if (!*alive) {
+        if (alive.expired()) {
             return;
         }
         // Requests made meanwhile, each checked again against where we are.

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "platform/signals/Signal.h"
+#include "platform/signals/Trackable.h"
 
 #include <deque>
 #include <functional>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,14 +25,13 @@ namespace kwibo::platform {
 // Refusals (false, nothing changes, a debug line): an undefined state, the
 // current state, a state not enterable from the current one, or no state set
 // yet.
-class StateMachine {
+class StateMachine : public Trackable {
 public:
     using Callback = std::function<void()>;
 
     StateMachine() = default;
     StateMachine(const StateMachine&) = delete;
     StateMachine& operator=(const StateMachine&) = delete;
-    ~StateMachine();
 
     // False (and a debug line) for an empty or already defined name.
     bool addState(const std::string& name, Callback enter = {}, Callback exit = {},
@@ -69,7 +68,6 @@ private:
     std::deque<std::string> queue_;
     bool changing_ = false;
     Signal<std::string, std::string> stateChanged_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace kwibo::platform

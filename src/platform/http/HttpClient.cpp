@@ -36,9 +36,8 @@ std::shared_ptr<HttpRequest> HttpClient::readLocalText(const std::filesystem::pa
 
 void HttpClient::poll()
 {
-    // The core is held by value: a listener may destroy this client.
-    auto core = core_;
-    core->poll();
+    // The poll holds the core itself: a listener may destroy this client.
+    core_->poll();
 }
 
 std::size_t HttpClient::pendingCount() const

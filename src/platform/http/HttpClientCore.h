@@ -22,7 +22,10 @@
 namespace kwibo::platform {
 
 // The state behind an HttpClient. Requests hold it weakly, and a poll holds
-// it strongly while it dispatches, so a listener may destroy the client.
+// it strongly while it dispatches, so a listener may destroy the client: the
+// rest of that poll finds the core closed and delivers nothing more. Shared
+// ownership, not a lifetime token, because a request must still reach the
+// core to abandon its transfer.
 class HttpClientCore : public std::enable_shared_from_this<HttpClientCore> {
 public:
     explicit HttpClientCore(HttpClientConfig config);

@@ -11,7 +11,6 @@ BitmapDecoder::BitmapDecoder(FrameClock& clock, std::int64_t framePixels) : cloc
 
 BitmapDecoder::~BitmapDecoder()
 {
-    *alive_ = false;
     frame_.disconnect();
 }
 
@@ -65,13 +64,13 @@ void BitmapDecoder::onFrame(double)
     if (pending_.empty()) {
         frame_.disconnect();
     }
-    auto alive = alive_;
+    const auto alive = lifetimeToken();
     for (auto& job : batch) {
         job->run();
     }
     for (auto& job : batch) {
         job->dispatchOutcome();
-        if (!*alive) {
+        if (alive.expired()) {
             return;
         }
     }

@@ -51,7 +51,6 @@ private:
     std::int64_t framePixels_;
     std::deque<std::shared_ptr<BitmapDecodeJob>> pending_;
     Connection frame_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace kwibo::platform

@@ -38,7 +38,6 @@ PngEncoder::PngEncoder(FrameClock& clock, MillisecondClock now)
 
 PngEncoder::~PngEncoder()
 {
-    *alive_ = false;
     frame_.disconnect();
 }
 
@@ -80,10 +79,10 @@ void PngEncoder::onFrame(double)
         frame_.disconnect();
     }
     // Events after the work: a listener may queue more or destroy the encoder.
-    auto alive = alive_;
+    const auto alive = lifetimeToken();
     for (auto& job : ended) {
         job->dispatchOutcome();
-        if (!*alive) {
+        if (alive.expired()) {
             return;
         }
     }

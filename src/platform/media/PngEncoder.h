@@ -48,7 +48,6 @@ private:
     PngCompression compression_ = PngCompression::Default;
     std::deque<std::shared_ptr<PngEncodeJob>> queue_;
     Connection frame_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace kwibo::platform

@@ -26,16 +26,15 @@ namespace kwibo::platform {
 // - Member-function listeners need a Trackable object and lambdas may name a
 //   Trackable owner: a listener whose owner is gone is dropped, never called.
 // - A listener may destroy the signal itself; the dispatch then stops.
-template <typename... Args> class Signal {
+template <typename... Args> class Signal : public Trackable {
 public:
     using Handler = std::function<void(Args...)>;
 
     Signal() = default;
     Signal(const Signal&) = delete;
     Signal& operator=(const Signal&) = delete;
-    ~Signal()
+    ~Signal() override
     {
-        *alive_ = false;
         for (auto& slot : slots_) {
             slot->state->active = false;
         }
@@ -95,7 +94,7 @@ public:
     void dispatch(Args... args)
     {
         // Work on a snapshot: listeners may add, remove or destroy us.
-        auto alive = alive_;
+        const auto alive = lifetimeToken();
         auto snapshot = slots_;
         DepthGuard guard{this, alive};
         for (auto& slot : snapshot) {
@@ -110,7 +109,7 @@ public:
                 slot->state->active = false;
             }
             slot->handler(args...);
-            if (!*alive) {
+            if (alive.expired()) {
                 return;
             }
         }
@@ -135,13 +134,13 @@ public:
 private:
     struct DepthGuard {
         Signal* self;
-        std::shared_ptr<bool> alive;
-        DepthGuard(Signal* s, std::shared_ptr<bool> a) : self(s), alive(std::move(a)) { ++self->depth_; }
+        std::weak_ptr<void> alive;
+        DepthGuard(Signal* s, std::weak_ptr<void> a) : self(s), alive(std::move(a)) { ++self->depth_; }
         DepthGuard(const DepthGuard&) = delete;
         DepthGuard& operator=(const DepthGuard&) = delete;
         ~DepthGuard()
         {
-            if (*alive) {
+            if (!alive.expired()) {
                 --self->depth_;
                 self->prune();
             }
@@ -207,7 +206,6 @@ private:
     }
 
     std::vector<std::shared_ptr<Slot>> slots_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     int depth_ = 0;
 };
 

@@ -4,9 +4,12 @@
 
 namespace kwibo::platform {
 
-// Base for objects that listen with member functions. Signals and
-// dispatchers hold only a weak reference to this token, so a listener whose
-// owner has been destroyed is never called, even if nobody removed it.
+// The one lifetime token. Signals, dispatchers, clocks and tweens hold only
+// a weak reference to it, so a listener whose owner has been destroyed is
+// never called, even if nobody removed it. An object that calls out to
+// listeners keeps a copy of its own token on the stack and checks it after
+// each call: expired means a listener destroyed the object, which then
+// touches nothing of itself.
 class Trackable {
 public:
     Trackable() = default;

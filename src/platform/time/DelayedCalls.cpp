@@ -10,7 +10,6 @@ namespace kwibo::platform {
 
 DelayedCalls::~DelayedCalls()
 {
-    *alive_ = false;
     cancelAll();
 }
 
@@ -106,7 +105,7 @@ void DelayedCalls::runDue()
         }
     }
 
-    auto alive = alive_;
+    const auto alive = lifetimeToken();
     inFlight_.push_back(&due);
     for (auto& entry : due) {
         if (!entry.live()) {
@@ -119,7 +118,7 @@ void DelayedCalls::runDue()
         entry.state->fn = nullptr;
         entry.state->pending = false;
         fn();
-        if (!*alive) {
+        if (alive.expired()) {
             return;
         }
     }

@@ -25,14 +25,14 @@ namespace kwibo::platform {
 // - A call with an owner never runs once the owner is gone.
 // - Times within kTimeEpsilon of due count as due, so ten steps of 0.1 s
 //   reach a call due after 1 s.
-class DelayedCalls {
+class DelayedCalls : public Trackable {
 public:
     static constexpr double kTimeEpsilon = 1e-9;
 
     DelayedCalls() = default;
     DelayedCalls(const DelayedCalls&) = delete;
     DelayedCalls& operator=(const DelayedCalls&) = delete;
-    ~DelayedCalls();
+    ~DelayedCalls() override;
 
     // `seconds` < 0 or NaN: a debug line, then due at once (next advance).
     // +infinity or an empty function: a debug line and an empty handle.
@@ -76,7 +76,6 @@ private:
     double now_ = 0.0;
     std::uint64_t nextSeq_ = 0;
     std::uint64_t seqLimit_ = 0; // calls scheduled from here on wait for the next advance
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace kwibo::platform

@@ -24,9 +24,9 @@ void FrameClock::advanceTime(double seconds)
     if (!calls_.moveTime(seconds)) {
         return;
     }
-    auto alive = alive_; // a listener may destroy the clock
+    const auto alive = lifetimeToken(); // a listener may destroy the clock
     frame_.dispatch(seconds);
-    if (*alive) {
+    if (!alive.expired()) {
         calls_.runDue();
     }
 }

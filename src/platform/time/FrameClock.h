@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <functional>
-#include <memory>
 #include <optional>
 
 namespace kwibo::platform {
@@ -19,10 +18,9 @@ namespace kwibo::platform {
 // calls that have become due (see DelayedCalls for their order; a call
 // scheduled during an advance runs in a later one). A listener added during
 // an advance first hears the next one.
-class FrameClock : public Clock {
+class FrameClock : public Clock, public Trackable {
 public:
     FrameClock() = default;
-    ~FrameClock() override { *alive_ = false; }
 
     // The per-frame event: the seconds this frame moved on by.
     Signal<double>& onFrame() { return frame_; }
@@ -44,7 +42,6 @@ public:
 private:
     Signal<double> frame_;
     DelayedCalls calls_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace kwibo::platform

@@ -35,11 +35,6 @@ FrameLoop::FrameLoop(TimeSource& time, FrameClock& frameClock, Clock& tweenClock
     : time_(time), frameClock_(frameClock), tweenClock_(tweenClock), lastTime_(time.now())
 {}
 
-FrameLoop::~FrameLoop()
-{
-    *alive_ = false;
-}
-
 Connection FrameLoop::addDeadlineSource(DeadlineSource source)
 {
     std::erase_if(deadlines_, [](const Deadline& d) { return !d.state->active; });
@@ -92,7 +87,7 @@ void FrameLoop::runFrameWith(double catchUp, double frameSeconds)
     // Whatever a step disposes lives until the whole frame is over, so a
     // callback may dispose its own target and still touch it afterwards.
     DeferredDestruction::Scope scope;
-    auto alive = alive_;
+    const auto alive = lifetimeToken();
     ++frameCount_;
     lastFrameSeconds_ = 0.0;
     if (catchUp > 0.0) {
@@ -102,19 +97,19 @@ void FrameLoop::runFrameWith(double catchUp, double frameSeconds)
         lastFrameSeconds_ = catchUp;
     }
     input_.dispatch();
-    if (!*alive) {
+    if (alive.expired()) {
         return;
     }
     network_.dispatch();
-    if (!*alive || paused_) {
+    if (alive.expired() || paused_) {
         return;
     }
     frameClock_.advanceTime(frameSeconds);
-    if (!*alive) {
+    if (alive.expired()) {
         return;
     }
     tweenClock_.advanceTime(frameSeconds);
-    if (!*alive) {
+    if (alive.expired()) {
         return;
     }
     lastFrameSeconds_ += frameSeconds;

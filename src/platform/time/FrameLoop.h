@@ -2,6 +2,7 @@
 
 #include "platform/signals/Connection.h"
 #include "platform/signals/Signal.h"
+#include "platform/signals/Trackable.h"
 #include "platform/time/Clock.h"
 #include "platform/time/FrameClock.h"
 #include "platform/time/TimeSource.h"
@@ -33,7 +34,7 @@ namespace kwibo::platform {
 // network hooks still run each frame (the activate event arrives through
 // input, and transfers in flight keep moving). resume() drops the paused
 // interval: the clocks continue where they stopped.
-class FrameLoop {
+class FrameLoop : public Trackable {
 public:
     static constexpr double kMaxFrameSeconds = 0.25;
 
@@ -41,7 +42,6 @@ public:
     FrameLoop(TimeSource& time, FrameClock& frameClock, Clock& tweenClock);
     FrameLoop(const FrameLoop&) = delete;
     FrameLoop& operator=(const FrameLoop&) = delete;
-    ~FrameLoop();
 
     Signal<>& onInput() { return input_; }
     Signal<>& onNetworkPoll() { return network_; }
@@ -106,7 +106,6 @@ private:
     std::uint64_t frameCount_ = 0;
     bool frameRequested_ = false;
     bool paused_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace kwibo::platform

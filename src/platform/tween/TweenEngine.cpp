@@ -33,7 +33,6 @@ double cleanSeconds(double seconds, const char* what)
 
 TweenEngine::~TweenEngine()
 {
-    *alive_ = false;
     for (auto& tween : tweens_) {
         tween->state->active = false;
     }
@@ -143,7 +142,7 @@ void TweenEngine::advanceTime(double seconds)
         DebugConsole::line("TweenEngine: refused to advance by " + std::to_string(seconds));
         return;
     }
-    auto alive = alive_;
+    const auto alive = lifetimeToken();
     // Tweens made by callbacks are appended and wait for the next advance.
     const std::size_t count = tweens_.size();
     ++depth_;
@@ -156,7 +155,7 @@ void TweenEngine::advanceTime(double seconds)
     --depth_;
     prune();
     calls_.advanceTime(seconds);
-    if (!*alive) {
+    if (alive.expired()) {
         return;
     }
     prune();
@@ -167,7 +166,7 @@ bool TweenEngine::advanceTween(const std::shared_ptr<Tween>& tween, double secon
     if (!tween->live()) {
         return true;
     }
-    auto alive = alive_;
+    const auto alive = lifetimeToken();
     const TweenParams& params = tween->params;
     tween->elapsed += seconds;
     if (!tween->started) {
@@ -177,7 +176,7 @@ bool TweenEngine::advanceTween(const std::shared_ptr<Tween>& tween, double secon
         start(*tween);
         if (params.onStart) {
             params.onStart();
-            if (!*alive) {
+            if (alive.expired()) {
                 return false;
             }
             if (!tween->live()) {
@@ -219,7 +218,7 @@ bool TweenEngine::advanceTween(const std::shared_ptr<Tween>& tween, double secon
     }
     if (params.onUpdate) {
         params.onUpdate();
-        if (!*alive) {
+        if (alive.expired()) {
             return false;
         }
         if (!tween->live()) {
@@ -230,7 +229,7 @@ bool TweenEngine::advanceTween(const std::shared_ptr<Tween>& tween, double secon
         tween->state->active = false;
         if (params.onComplete) {
             params.onComplete();
-            if (!*alive) {
+            if (alive.expired()) {
                 return false;
             }
         }

@@ -41,7 +41,7 @@ namespace kwibo::platform {
 // Within one advance: tweens in creation order, then the delayed calls.
 // Callbacks may create, kill or complete tweens, schedule calls and destroy
 // targets (or the engine).
-class TweenEngine : public Clock {
+class TweenEngine : public Clock, public Trackable {
 public:
     TweenEngine() = default;
     ~TweenEngine() override;
@@ -110,7 +110,6 @@ private:
     DelayedCalls calls_;
     std::uint64_t nextSeq_ = 0;
     int depth_ = 0;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace kwibo::platform

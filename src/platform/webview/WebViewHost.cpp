@@ -69,7 +69,6 @@ WebViewHost::WebViewHost(Backend backend, SDL_Window* window, SystemBrowser& bro
 
 WebViewHost::~WebViewHost()
 {
-    *alive_ = false;
     for (const auto& view : views()) {
         view->dispose();
     }
@@ -132,14 +131,14 @@ void WebViewHost::pump()
     if (pumping_) {
         return;
     }
-    auto alive = alive_;
+    const auto alive = lifetimeToken();
     pumping_ = true;
     struct Reset {
         WebViewHost* host;
-        std::shared_ptr<bool> alive;
+        std::weak_ptr<void> alive;
         ~Reset()
         {
-            if (*alive) {
+            if (!alive.expired()) {
                 host->pumping_ = false;
             }
         }
@@ -153,13 +152,13 @@ void WebViewHost::pump()
     while (pendingBackPresses_ > 0) {
         --pendingBackPresses_;
         backPressed_.dispatch();
-        if (!*alive) {
+        if (alive.expired()) {
             return;
         }
     }
     for (const auto& view : views()) {
         view->deliverPendingOutcome();
-        if (!*alive) {
+        if (alive.expired()) {
             return;
         }
     }

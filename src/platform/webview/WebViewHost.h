@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/signals/Signal.h"
+#include "platform/signals/Trackable.h"
 
 #include <cstddef>
 #include <memory>
@@ -36,7 +37,7 @@ class WebView;
 //
 // The host must go before the SDL window; it disposes every view still
 // alive, so none outlives it on the screen.
-class WebViewHost {
+class WebViewHost : public Trackable {
 public:
     enum class Backend { Embedded, Recording, Browser };
 
@@ -50,7 +51,7 @@ public:
     WebViewHost(Backend backend, SDL_Window* window, SystemBrowser& browser);
     WebViewHost(const WebViewHost&) = delete;
     WebViewHost& operator=(const WebViewHost&) = delete;
-    ~WebViewHost();
+    ~WebViewHost() override;
 
     static Backend chooseBackend(SDL_Window* window);
     Backend backend() const { return backend_; }
@@ -106,7 +107,6 @@ private:
     int pendingBackPresses_ = 0;
     bool pumping_ = false;
     Signal<> backPressed_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace kwibo::platform

@@ -1,5 +1,7 @@
 #include "app/context/AppContext.h"
 
+#include "app/Loc.h"
+
 #include "app/controller/VersionCheckCommand.h"
 #include "app/events/VanillaEvent.h"
 #include "app/model/account/AccountModel.h"
@@ -25,6 +27,7 @@
 #include "platform/media/PngEncoder.h"
 #include "platform/media/SoundPlayer.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/runtime/RuntimeOptions.h"
 #include "platform/store/EncryptedStore.h"
 #include "platform/time/FrameClock.h"
 #include "platform/tween/TweenEngine.h"
@@ -72,13 +75,17 @@ protected:
     {
         ServiceServerTest::SetUp();
         platform::Directories::setStorageDirectory(storage_.path());
-        FileCache::resetLocation();
-        Globals::InitLocalizationData(std::string("KEY;TEXT\r\nWEBSERVICE_FAILED;") + kFailedText + "\r\n");
         platform::DeviceInfo::setManufacturer("iOS Apple");
         platform::DeviceInfo::setAppVersion("2.3.4");
+        startCore();
+    }
 
+    // The context as the root view makes it, on the runtime there is.
+    void startCore()
+    {
         context_ = platform::Context::create<AppContext>(view_, tree_, runtime());
         ASSERT_TRUE(context_->isStarted());
+        context_->locale().load(std::string("KEY;TEXT\r\nWEBSERVICE_FAILED;") + kFailedText + "\r\n");
         for (const char* type : kRecorded) {
             context_->addEventListener(type, [this](platform::Event& event) { record(event); });
         }
@@ -88,13 +95,29 @@ protected:
         versions_ = context_->injector().getInstance<VersionCheckModel>();
     }
 
+    // A fresh runtime and a fresh core on it: a context never outlives the
+    // runtime whose services it lends.
+    void useApiUrl(const std::string& baseUrl)
+    {
+        context_.reset();
+        ServiceServerTest::useApiUrl(baseUrl);
+        startCore();
+    }
+    void useClient(const std::string& caFile)
+    {
+        context_.reset();
+        ServiceServerTest::useClient(caFile);
+        startCore();
+    }
+
     void TearDown() override
     {
         context_.reset();
-        FileCache::resetLocation();
-        Globals::InitLocalizationData("");
         ServiceServerTest::TearDown();
     }
+
+    // The context's reply cache, as the web service uses it.
+    FileCache& cache() { return context_->fileCache(); }
 
     void record(platform::Event& event)
     {
@@ -227,6 +250,30 @@ TEST_F(AppCoreTest, TheInjectorLendsTheRuntimesOwnServices)
     EXPECT_EQ(injector.getInstance<platform::SoundPlayer>().get(), &rt.sounds());
     EXPECT_EQ(injector.getInstance<platform::WebViewHost>().get(), &rt.webViews());
     EXPECT_EQ(injector.getInstance<platform::SystemBrowser>().get(), &rt.browser());
+    EXPECT_EQ(injector.getInstance<platform::RuntimeOptions>()->apiUrl, rt.apiUrlOverride());
+}
+
+// The cache and the locale table are the context's own: a new context starts
+// with an empty table whatever the one before it read, and texts come from
+// the newest context alive.
+TEST_F(AppCoreTest, EachContextOwnsItsCacheAndItsLocaleTable)
+{
+    auto& injector = context_->injector();
+    EXPECT_EQ(injector.getInstance<FileCache>().get(), &context_->fileCache());
+    EXPECT_EQ(injector.getInstance<Globals>().get(), &context_->locale());
+    EXPECT_EQ(Loc("WEBSERVICE_FAILED"), kFailedText);
+
+    platform::EventDispatcher otherView;
+    auto other = platform::Context::create<AppContext>(otherView, tree_, runtime());
+    EXPECT_NE(&other->fileCache(), &context_->fileCache());
+    EXPECT_TRUE(other->locale().table().empty());
+    EXPECT_EQ(Loc("WEBSERVICE_FAILED"), "[WEBSERVICE_FAILED]");
+    Globals::InitLocalizationData("KEY;TEXT\r\nWEBSERVICE_FAILED;Offline\r\n");
+    EXPECT_EQ(Loc("WEBSERVICE_FAILED"), "Offline");
+    EXPECT_EQ(context_->locale().table().at("WEBSERVICE_FAILED"), kFailedText);
+
+    other.reset();
+    EXPECT_EQ(Loc("WEBSERVICE_FAILED"), kFailedText);
 }
 
 TEST_F(AppCoreTest, WholeRoadFromLoginToCoupon)
@@ -324,7 +371,7 @@ TEST_F(AppCoreTest, CachedChildrenAnswerInsideTheRequestAndAreNotWrittenAgain)
 {
     loginAs("ouder", "geheim");
     accounts_->account()->id = 42;
-    ASSERT_TRUE(FileCache::writeToCache("4-42", 600, FakeWebApi::CHILDREN_REPLY));
+    ASSERT_TRUE(cache().writeToCache("4-42", 600, FakeWebApi::CHILDREN_REPLY));
     const auto created = FileSystem::creationTimeMs(cacheFile("4-42", 600));
 
     const auto inside = request(EventConstants::REQUEST_CHILDREN);
@@ -348,8 +395,8 @@ TEST_F(AppCoreTest, UnusableCachedTextIsAMissThatIsDroppedAndAskedAgain)
     } cases[] = {{"", false}, {"{\"statusCode\":0,\"children\":[", true}, {"null", true}, {"[1,2]", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        FileCache::removeFromCache("4-42");
-        ASSERT_TRUE(FileCache::writeToCache("4-42", 60, c.text));
+        cache().removeFromCache("4-42");
+        ASSERT_TRUE(cache().writeToCache("4-42", 60, c.text));
         const auto before = server_.requestCount();
         bus_.clear();
         EXPECT_TRUE(request(EventConstants::REQUEST_CHILDREN).empty());
@@ -357,7 +404,7 @@ TEST_F(AppCoreTest, UnusableCachedTextIsAMissThatIsDroppedAndAskedAgain)
         EXPECT_EQ(server_.requestCount(), before + 1);
         EXPECT_EQ(bus_.size(), 1u);
         // The fresh reply takes the entry's place.
-        EXPECT_EQ(FileCache::readFromCache("4-42"), FakeWebApi::CHILDREN_REPLY);
+        EXPECT_EQ(cache().readFromCache("4-42"), FakeWebApi::CHILDREN_REPLY);
         EXPECT_EQ(FileSystem::exists(cacheFile("4-42", 60)), !c.dropped);
     }
 }
@@ -367,9 +414,9 @@ TEST_F(AppCoreTest, CacheDebugLinesNameTheCallNeverTheAccountOrTheChild)
     loggedIn(); // account 42
     // An unreadable children entry, a details entry that cannot be written
     // (a file holds its folder's name) and an unreadable results entry.
-    ASSERT_TRUE(FileCache::writeToCache("4-42", 60, "null"));
+    ASSERT_TRUE(cache().writeToCache("4-42", 60, "null"));
     ASSERT_TRUE(FileSystem::writeText(storage_.path() / "cache" / "5-42-7", "not a folder"));
-    ASSERT_TRUE(FileCache::writeToCache("6-42-7-3", 60, "[1,2]"));
+    ASSERT_TRUE(cache().writeToCache("6-42-7-3", 60, "[1,2]"));
 
     request(EventConstants::REQUEST_CHILDREN);
     EXPECT_EQ(awaitEnd("REQUEST_CHILDREN").type, EventConstants::REQUEST_CHILDREN_SUCCESS);
@@ -415,14 +462,14 @@ TEST_F(AppCoreTest, OnlySuccessfulRepliesWithAMaxAgeAreCached)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cacheControl + std::string(" ") + c.body);
-        FileCache::removeFromCache("4-42");
+        cache().removeFromCache("4-42");
         children_->setChildren(std::nullopt);
         api_.set("/ordavel/children/list", FakeWebApi::json(c.body, 200, {{"Cache-Control", c.cacheControl}}));
         bus_.clear();
         request(EventConstants::REQUEST_CHILDREN);
         const auto end = awaitEnd("REQUEST_CHILDREN");
         EXPECT_EQ(end.type, c.end);
-        EXPECT_EQ(FileCache::readFromCache("4-42").has_value(), c.cached);
+        EXPECT_EQ(cache().readFromCache("4-42").has_value(), c.cached);
         EXPECT_EQ(children_->children().has_value(), end.type == EventConstants::REQUEST_CHILDREN_SUCCESS);
         if (end.failure) {
             EXPECT_EQ(end.status, 1);
@@ -478,7 +525,7 @@ TEST_F(AppCoreTest, TransferFailuresCarryStatusZeroAndTheLocalisedText)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         c.arrange();
-        FileCache::removeFromCache("4-42");
+        cache().removeFromCache("4-42");
         children_->setChildren(std::nullopt);
         bus_.clear();
         request(EventConstants::REQUEST_CHILDREN);
@@ -491,7 +538,7 @@ TEST_F(AppCoreTest, TransferFailuresCarryStatusZeroAndTheLocalisedText)
         }
         EXPECT_EQ(bus_.size(), 1u) << "one failure per request";
         EXPECT_FALSE(children_->children().has_value());
-        EXPECT_FALSE(FileCache::readFromCache("4-42").has_value());
+        EXPECT_FALSE(cache().readFromCache("4-42").has_value());
     }
 }
 
@@ -586,8 +633,8 @@ TEST_F(AppCoreTest, LateCategoriesGoToTheChildTheyWereAskedForInTheListAsItIsNow
     for (const auto& replaced : old) {
         EXPECT_FALSE(replaced->categories.has_value()) << "the entries the list no longer holds";
     }
-    EXPECT_EQ(FileCache::readFromCache("5-42-7"), FakeWebApi::CATEGORIES_REPLY);
-    EXPECT_EQ(FileCache::readFromCache("5-42-8"), kLotteCategories);
+    EXPECT_EQ(cache().readFromCache("5-42-7"), FakeWebApi::CATEGORIES_REPLY);
+    EXPECT_EQ(cache().readFromCache("5-42-8"), kLotteCategories);
 }
 
 TEST_F(AppCoreTest, CategoriesWithNowhereToGoAreStoredNowhere)
@@ -614,7 +661,7 @@ TEST_F(AppCoreTest, CategoriesWithNowhereToGoAreStoredNowhere)
         EXPECT_EQ(end.type, EventConstants::REQUEST_CATEGORIES_FAILED);
         EXPECT_EQ(end.status, 0);
         EXPECT_EQ(end.message, kFailedText);
-        EXPECT_FALSE(FileCache::readFromCache("5-42-7").has_value());
+        EXPECT_FALSE(cache().readFromCache("5-42-7").has_value());
         for (const std::int32_t id : {7, 8}) {
             auto child = children_->getChildByID(id);
             EXPECT_FALSE(child && child->categories.has_value()) << id;
@@ -641,8 +688,8 @@ TEST_F(AppCoreTest, LateResultsGoToTheCategoryTheyWereAskedForNotTheOneSelectedS
     ASSERT_TRUE(alone->results.has_value());
     EXPECT_EQ(alone->results->at(0)->title, "Rekenen");
     EXPECT_FALSE(together->results.has_value());
-    EXPECT_EQ(FileCache::readFromCache("6-42-7-3"), FakeWebApi::RESULTS_REPLY);
-    EXPECT_FALSE(FileCache::readFromCache("6-42-7-2").has_value());
+    EXPECT_EQ(cache().readFromCache("6-42-7-3"), FakeWebApi::RESULTS_REPLY);
+    EXPECT_FALSE(cache().readFromCache("6-42-7-2").has_value());
 }
 
 TEST_F(AppCoreTest, VersionCheckNamesAndroidForEveryDeviceButIOS)

@@ -122,9 +122,9 @@ TEST_F(PushRegistrationTest, TheAccountsChannelGoesOutWithTheStoredMarketsPair)
 {
     for (const char* market : {"nl", "us"}) {
         SCOPED_TRACE(market);
-        Utils::saveEncryptedString(StoreKeyConstants::COUNTRY, market);
+        Utils::saveEncryptedString(runtime().store(), StoreKeyConstants::COUNTRY, market);
         const auto keys = PushSubscription::keysForMarket(market);
-        EXPECT_TRUE(PushSubscription::registerAccount(push(), 42));
+        EXPECT_TRUE(PushSubscription::registerAccount(push(), runtime().store(), 42));
         ASSERT_FALSE(half().calls.empty());
         EXPECT_EQ(half().calls.back().name, "registerPush");
         EXPECT_EQ(half().calls.back().args,
@@ -132,7 +132,7 @@ TEST_F(PushRegistrationTest, TheAccountsChannelGoesOutWithTheStoredMarketsPair)
     }
     // Nothing stored reads as "us".
     restart(); // an empty store
-    EXPECT_TRUE(PushSubscription::registerAccount(push(), 9));
+    EXPECT_TRUE(PushSubscription::registerAccount(push(), runtime().store(), 9));
     EXPECT_EQ(half().calls.back().args.at(1), ExtensionValue(Constants::PARSE_APPLICATION_ID_PRODUCTION_US));
     // The keys never reach a debug line.
     EXPECT_FALSE(debug_.contains(Constants::PARSE_CLIENT_KEY_PRODUCTION_US));
@@ -141,12 +141,12 @@ TEST_F(PushRegistrationTest, TheAccountsChannelGoesOutWithTheStoredMarketsPair)
 
 TEST_F(PushRegistrationTest, NoRegistrationWithoutKeysOrWithoutAnAccount)
 {
-    Utils::saveEncryptedString(StoreKeyConstants::COUNTRY, "pl");
-    EXPECT_FALSE(PushSubscription::registerAccount(push(), 42));
+    Utils::saveEncryptedString(runtime().store(), StoreKeyConstants::COUNTRY, "pl");
+    EXPECT_FALSE(PushSubscription::registerAccount(push(), runtime().store(), 42));
     EXPECT_TRUE(debug_.contains("no push keys"));
 
-    Utils::saveEncryptedString(StoreKeyConstants::COUNTRY, "nl");
-    EXPECT_FALSE(PushSubscription::registerAccount(push(), 0));
+    Utils::saveEncryptedString(runtime().store(), StoreKeyConstants::COUNTRY, "nl");
+    EXPECT_FALSE(PushSubscription::registerAccount(push(), runtime().store(), 0));
     EXPECT_TRUE(debug_.contains("no account id"));
     EXPECT_TRUE(callNames().empty()) << "the device never joins \"user_0\"";
 }
@@ -179,9 +179,9 @@ TEST_F(PushRegistrationTest, TheDeviceIsSubscribedWhenEitherFormReportsTheChanne
 TEST_F(PushRegistrationTest, OnADesktopNothingIsAskedAndNothingFails)
 {
     DeviceInfo::setManufacturer("Linux Desktop");
-    Utils::saveEncryptedString(StoreKeyConstants::COUNTRY, "us");
+    Utils::saveEncryptedString(runtime().store(), StoreKeyConstants::COUNTRY, "us");
     EXPECT_FALSE(PushSubscription::isSubscribed(push(), 42));
-    EXPECT_TRUE(PushSubscription::registerAccount(push(), 42));
+    EXPECT_TRUE(PushSubscription::registerAccount(push(), runtime().store(), 42));
     EXPECT_TRUE(install_.made.empty());
 }
 

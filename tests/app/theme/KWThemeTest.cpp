@@ -220,7 +220,7 @@ TEST(KWThemeTest, SetsTheStageColourNowOrWhenTheRootReachesTheStage)
     ThemedScreen screen(noTheme());
     screen.stage().setColor(0x000000);
     auto owned = std::make_unique<DisplayObjectContainer>();
-    KWTheme theme(*owned, screen.assets());
+    KWTheme theme(*owned, screen.assets(), screen.harness().runtime().store());
     EXPECT_EQ(screen.stage().color(), 0x000000u) << "not on the stage yet";
     screen.stage().addChild(std::move(owned));
     EXPECT_EQ(screen.stage().color(), KWTheme::BACKGROUND_COLOR);
@@ -285,7 +285,7 @@ TEST(KWThemeTest, ChecksTakeTheMarketStoredWhenTheyAreStyled)
 
     ThemedScreen screen({});
     auto* before = screen.stage().emplaceChild<platform::Check>();
-    Utils::saveEncryptedString(StoreKeyConstants::COUNTRY, "pl");
+    Utils::saveEncryptedString(screen.harness().runtime().store(), StoreKeyConstants::COUNTRY, "pl");
     auto* after = screen.stage().emplaceChild<platform::Check>();
     before->validate();
     after->validate();

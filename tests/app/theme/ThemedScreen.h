@@ -10,7 +10,9 @@
 #include "app/model/constants/ScreenMetrics.h"
 #include "app/model/constants/StoreKeyConstants.h"
 #include "app/theme/KWTheme.h"
+#include "app/view/general/ViewServices.h"
 #include "app/view/utils/Utils.h"
+#include "harness/HarnessOptions.h"
 #include "harness/HeadlessHarness.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/controls/Callout.h"
@@ -52,16 +54,12 @@ public:
             throw std::invalid_argument("ThemedScreen: screen size must be positive");
         }
         _metrics = *metrics;
-        platform::HeadlessHarness::Options h;
-        h.pixelWidth = _options.width;
-        h.pixelHeight = _options.height;
-        h.contentScale = static_cast<float>(_metrics.stageScaleFactor);
-        h.assetScale = static_cast<float>(_metrics.contentScaleFactor);
+        HarnessOptions h = HarnessOptions::appScreen(_options.width, _options.height);
         h.runtime = _options.runtime;
         h.runtime.applicationDirectory = _options.applicationDirectory;
         _harness = std::make_unique<platform::HeadlessHarness>(h);
         _metrics.apply();
-        Utils::saveEncryptedString(StoreKeyConstants::COUNTRY, _options.market);
+        Utils::saveEncryptedString(_harness->runtime().store(), StoreKeyConstants::COUNTRY, _options.market);
         // The stage in whole points over the full pixel viewport, as start-up sets it.
         _harness->framework().configureStage(
             static_cast<float>(_metrics.stageWidth), static_cast<float>(_metrics.stageHeight),
@@ -101,7 +99,7 @@ public:
     template <typename T = KWTheme> T& makeTheme()
     {
         _theme.reset();
-        auto theme = std::make_unique<T>(_harness->stage(), *_assets, _options.scaleToDPI);
+        auto theme = std::make_unique<T>(_harness->stage(), *_assets, _harness->runtime().store(), _options.scaleToDPI);
         T& made = *theme;
         _theme = std::move(theme);
         return made;
@@ -119,6 +117,8 @@ public:
         return *_viewTree;
     }
     platform::AssetManager& assets() { return *_assets; }
+    // What views made over this screen reach the runtime through.
+    ViewServices services() { return ViewServices::of(_harness->runtime()); }
     KWTheme& theme() { return *_theme; }
 
 private:

@@ -16,6 +16,7 @@
 #include "app/view/general/ScreenView.h"
 #include "app/view/locale/Globals.h"
 #include "app/view/navigator/NavigatorShell.h"
+#include "harness/HarnessOptions.h"
 #include "loopback/FakeWebApi.h"
 #include "loopback/LoopbackServer.h"
 #include "loopback/TempDirectory.h"
@@ -93,19 +94,14 @@ protected:
 
     void SetUp() override
     {
-        platform::RuntimeOptions runtime;
-        runtime.http.caBundle = certs_->caFile();
-        runtime.http.connectTimeout = std::chrono::milliseconds(1000);
-        // Held replies wait for the test's frames, which take real time on a
-        // loaded machine: no transfer here may time out before its release.
-        runtime.http.lowSpeedTime = std::chrono::seconds(20);
-        runtime.http.totalTimeout = std::chrono::milliseconds(40000);
-        runtime.apiUrl = server_.url("/");
-        runtime.storageDirectory = storage_.path();
+        const auto runtime = HarnessOptions()
+                                 .client(HarnessOptions::patientClient(certs_->caFile()))
+                                 .webApi(server_.url("/"))
+                                 .storage(storage_.path())
+                                 .runtime;
         shell_ = std::make_unique<NavigatorShell>(320, 480, "us", runtime);
-        // After the shell, which may load the market's own texts.
-        Globals::InitLocalizationData(kScreenTexts);
-        FileCache::resetLocation();
+        // The shell's own table, which the market's file may replace later.
+        shell_->context().locale().load(kScreenTexts);
         auto accounts = shell_->context().injector().getInstance<AccountModel>();
         accounts->setAccount(std::make_shared<AccountVO>(AccountVO{kAccount, "ouder", "geheim"}));
         setChildren();
@@ -124,8 +120,6 @@ protected:
             held.release();
         }
         shell_.reset();
-        FileCache::resetLocation();
-        Globals::InitLocalizationData("");
     }
 
     NavigatorShell& shell() { return *shell_; }
@@ -173,9 +167,9 @@ protected:
     }
 
     // The reply the cache answers with, before any request goes out.
-    static void cacheReply(const std::string& key, const std::string& text)
+    void cacheReply(const std::string& key, const std::string& text)
     {
-        ASSERT_TRUE(FileCache::writeToCache(key, 600, text));
+        ASSERT_TRUE(shell_->context().fileCache().writeToCache(key, 600, text));
     }
     // The reply the server gives for a path, at once.
     void serveReply(const std::string& path, const std::string& text)

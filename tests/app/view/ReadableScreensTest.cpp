@@ -25,6 +25,7 @@
 #include "app/view/sidemenu/SideMenuShell.h"
 #include "app/view/utils/Utils.h"
 #include "platform/input/PickerList.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/scrolling/List.h"
 #include "platform/scrolling/ScrollContainer.h"
 #include "support/OcclusionProbe.h"
@@ -117,7 +118,7 @@ protected:
     void returningParent()
     {
         for (const char* flag : _flags) {
-            Utils::saveEncryptedBoolean(flag, true);
+            Utils::saveEncryptedBoolean(platform::Runtime::current().store(), flag, true);
         }
     }
 

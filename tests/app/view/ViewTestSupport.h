@@ -2,7 +2,8 @@
 
 #include "app/model/constants/Constants.h"
 #include "app/model/constants/LayoutConstants.h"
-#include "app/view/general/ViewRuntime.h"
+#include "app/view/general/ViewServices.h"
+#include "harness/HarnessOptions.h"
 #include "harness/HeadlessHarness.h"
 #include "platform/analytics/AnalyticsTracker.h"
 #include "platform/analytics/RecordingAnalyticsSink.h"
@@ -32,10 +33,10 @@ inline void registerAppFonts()
 }
 
 // The design screen (320 x 480 points, one pixel each) on virtual time, with
-// the view runtime installed on the harness's clocks and a root container
-// on the stage for the views under test. Screen metrics are the design
-// ones and come back as they were; what a test changes of the device and
-// the platform's other process-wide settings is put back when it goes.
+// the services for the views under test on the harness's runtime and a root
+// container on the stage for them. Screen metrics are the design ones and
+// come back as they were; what a test changes of the device and the
+// platform's other process-wide settings is put back when it goes.
 class ViewStage {
 public:
     ViewStage() : harness_(options()), root_(harness_.stage().emplaceChild<platform::DisplayObjectContainer>())
@@ -52,6 +53,7 @@ public:
     platform::Stage& stage() { return harness_.stage(); }
     platform::DisplayObjectContainer& root() { return *root_; }
     platform::StageViewTree& viewTree() { return tree_; }
+    ViewServices services() { return ViewServices::of(harness_.runtime()); }
 
     void advance(double seconds) { harness_.advance(seconds); }
     void frames(int count)
@@ -62,15 +64,7 @@ public:
     }
 
 private:
-    static platform::HeadlessHarness::Options options()
-    {
-        platform::HeadlessHarness::Options o;
-        o.pixelWidth = 320;
-        o.pixelHeight = 480;
-        o.contentScale = 1.0f;
-        o.stageColor = 0xF3F3F3;
-        return o;
-    }
+    static HarnessOptions options() { return HarnessOptions::appScreen(320, 480).background(0xF3F3F3); }
 
     // Before the harness: restores once the runtime is gone.
     ProcessStateGuard processState_;

@@ -41,13 +41,9 @@ struct End {
 // and whose API URL is the demo server's.
 class DemoThroughAppCoreTest : public RuntimeFixture {
 protected:
-    platform::HeadlessHarness::Options harnessOptions() const override
+    HarnessOptions harnessOptions() const override
     {
-        platform::HeadlessHarness::Options o;
-        o.runtime.http = DemoApiServer::clientConfig();
-        o.runtime.apiUrl = demo_->url("/");
-        o.runtime.storageDirectory = storage_.path();
-        return o;
+        return HarnessOptions().client(DemoApiServer::clientConfig()).webApi(demo_->url("/")).storage(storage_.path());
     }
 
     void SetUp() override
@@ -59,19 +55,16 @@ protected:
     void TearDown() override
     {
         context_.reset();
-        FileCache::resetLocation();
-        Globals::InitLocalizationData("");
         RuntimeFixture::TearDown();
     }
 
     // The app core on the runtime there is.
     void startCore()
     {
-        FileCache::resetLocation();
-        Globals::InitLocalizationData("KEY;TEXT\r\nWEBSERVICE_FAILED;No connection\r\n");
         platform::DeviceInfo::setManufacturer("Android Google");
         platform::DeviceInfo::setAppVersion("1.4.0");
         context_ = platform::Context::create<AppContext>(tree_.stage, tree_, runtime());
+        context_->locale().load("KEY;TEXT\r\nWEBSERVICE_FAILED;No connection\r\n");
         ASSERT_TRUE(context_->isStarted());
         accounts_ = context_->injector().getInstance<AccountModel>();
         children_ = context_->injector().getInstance<ChildrenModel>();
@@ -196,7 +189,7 @@ TEST_F(DemoThroughAppCoreTest, TheWholeFamilyArrivesAsTheScreensReadIt)
 
     ASSERT_FALSE(call(EventConstants::LOGOUT).failed());
     // The session is over: an uncached call is refused with status 2.
-    FileCache::removeFromCache("4-" + std::to_string(family.parent().userId));
+    context_->fileCache().removeFromCache("4-" + std::to_string(family.parent().userId));
     const auto refused = call(EventConstants::REQUEST_CHILDREN);
     EXPECT_EQ(refused.type, EventConstants::REQUEST_CHILDREN_FAILED);
     EXPECT_EQ(refused.status, 2);

@@ -12,18 +12,18 @@ bool Market::isMarket(std::string_view code)
     return code == "nl" || code == "us" || code == "pl";
 }
 
-std::string Market::establish(const std::function<std::string()>& originCountry)
+std::string Market::establish(platform::EncryptedStore& store, const std::function<std::string()>& originCountry)
 {
     // The device is asked only when nothing is stored: later starts never
     // touch the extension.
-    std::optional<std::string> market = Utils::loadEncryptedString(StoreKeyConstants::COUNTRY);
+    std::optional<std::string> market = Utils::loadEncryptedString(store, StoreKeyConstants::COUNTRY);
     if (!market) {
         market = originCountry();
     }
     if (!isMarket(*market)) {
         market = "us";
     }
-    Utils::saveEncryptedString(StoreKeyConstants::COUNTRY, *market);
+    Utils::saveEncryptedString(store, StoreKeyConstants::COUNTRY, *market);
     return *market;
 }
 

@@ -17,24 +17,6 @@ using platform::FileSystem;
 
 namespace {
 
-struct CacheState {
-    bool located = false;
-    std::optional<std::filesystem::path> root;
-    FileCache::NowFunction now;
-};
-
-CacheState& state()
-{
-    static CacheState s;
-    return s;
-}
-
-std::int64_t presentMs()
-{
-    auto& now = state().now;
-    return now ? now() : FileSystem::nowMs();
-}
-
 // The app's own keys are digits and hyphens; anything that could leave the
 // cache folder is refused.
 bool validKey(const std::string& id)
@@ -44,20 +26,6 @@ bool validKey(const std::string& id)
         return false;
     }
     return true;
-}
-
-// A failure line. Keys hold account and child ids, so the entry's folder is
-// shown as "<key>".
-void reportFailure(std::string_view what, std::string error, const std::string& id)
-{
-    if (const auto root = FileCache::LOCATION(); root && !id.empty()) {
-        const std::string folder = (*root / id).string();
-        const std::string shown = (*root / "<key>").string();
-        for (auto at = error.find(folder); at != std::string::npos; at = error.find(folder, at + shown.size())) {
-            error.replace(at, folder.size(), shown);
-        }
-    }
-    DebugConsole::line("FileCache: " + std::string(what) + ": " + error);
 }
 
 // Folders made before may be open to others: the cache's are the owner's.
@@ -76,29 +44,40 @@ std::size_t FileCache::maxEntryBytes()
 
 std::optional<std::filesystem::path> FileCache::LOCATION()
 {
-    auto& s = state();
-    if (!s.located) {
-        s.located = true;
+    if (!_located) {
+        _located = true;
         auto storage = platform::Directories::storageDirectory();
         if (storage) {
-            s.root = storage.value() / "cache";
+            _root = storage.value() / "cache";
         } else {
             DebugConsole::line("FileCache: no storage directory: " + storage.error());
-            s.root.reset();
+            _root.reset();
         }
     }
-    return s.root;
-}
-
-void FileCache::resetLocation()
-{
-    state().located = false;
-    state().root.reset();
+    return _root;
 }
 
 void FileCache::setNow(NowFunction now)
 {
-    state().now = std::move(now);
+    _now = std::move(now);
+}
+
+std::int64_t FileCache::presentMs() const
+{
+    return _now ? _now() : FileSystem::nowMs();
+}
+
+// Keys hold account and child ids, so the entry's folder is shown as "<key>".
+void FileCache::reportFailure(std::string_view what, std::string error, const std::string& id)
+{
+    if (const auto root = LOCATION(); root && !id.empty()) {
+        const std::string folder = (*root / id).string();
+        const std::string shown = (*root / "<key>").string();
+        for (auto at = error.find(folder); at != std::string::npos; at = error.find(folder, at + shown.size())) {
+            error.replace(at, folder.size(), shown);
+        }
+    }
+    DebugConsole::line("FileCache: " + std::string(what) + ": " + error);
 }
 
 std::optional<std::filesystem::path> FileCache::entryFile(const std::string& id, int maxAge,

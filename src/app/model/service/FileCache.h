@@ -23,6 +23,10 @@ namespace kwibo {
 // as a day, so one reply cannot be kept for years; an entry larger than a
 // download may be is refused, deleted and read as a miss, so a damaged or
 // planted file cannot fill memory; files are the owner's only.
+//
+// The app context owns the app's one cache and lends it to the web service
+// and the avatar loader; a cache object only knows where its folder is and
+// what time it is, so two over the same folder see the same entries.
 class FileCache {
 public:
     static constexpr const char* JPEG_EXTENSION = ".jpeg";
@@ -31,36 +35,40 @@ public:
     using NowFunction = std::function<std::int64_t()>;
 
     // True when stored. A key must be one plain folder name.
-    static bool writeToCache(const std::string& id, int maxAge, std::string_view data);
-    static std::optional<std::string> readFromCache(const std::string& id);
+    bool writeToCache(const std::string& id, int maxAge, std::string_view data);
+    std::optional<std::string> readFromCache(const std::string& id);
 
-    static bool writeBytesToCache(const std::string& id, int maxAge, std::span<const std::uint8_t> data,
-                                  const std::string& extension = "");
-    static std::optional<std::vector<std::uint8_t>> readBytesFromCache(const std::string& id,
-                                                                       const std::string& extension = "");
+    bool writeBytesToCache(const std::string& id, int maxAge, std::span<const std::uint8_t> data,
+                           const std::string& extension = "");
+    std::optional<std::vector<std::uint8_t>> readBytesFromCache(const std::string& id,
+                                                                const std::string& extension = "");
 
     // Deletes the key's folder and everything in it (an entry found
     // unusable); true when something was deleted.
-    static bool removeFromCache(const std::string& id);
+    bool removeFromCache(const std::string& id);
 
-    // The root, worked out on first use; none when the storage directory is
-    // unavailable.
-    static std::optional<std::filesystem::path> LOCATION();
+    // The root: the storage directory's "cache" folder, worked out on this
+    // cache's first use; none when the storage directory is unavailable.
+    std::optional<std::filesystem::path> LOCATION();
 
     // The largest entry read: the HTTP client's cap on a reply.
     static std::size_t maxEntryBytes();
 
-    // Test seams: forget the root so the next use works it out again (after
-    // the storage directory was replaced), and replace the present time in
-    // milliseconds since the epoch (empty restores the wall clock).
-    static void resetLocation();
-    static void setNow(NowFunction now);
+    // Replaces the present time in milliseconds since the epoch (empty
+    // restores the wall clock), so tests age entries without waiting.
+    void setNow(NowFunction now);
 
 private:
+    std::int64_t presentMs() const;
+    // A failure line, with the key's folder shown as "<key>".
+    void reportFailure(std::string_view what, std::string error, const std::string& id);
     // The valid entry's file, or none; deletes an expired first file.
-    static std::optional<std::filesystem::path> validEntry(const std::string& id, const std::string& extension);
-    static std::optional<std::filesystem::path> entryFile(const std::string& id, int maxAge,
-                                                          const std::string& extension);
+    std::optional<std::filesystem::path> validEntry(const std::string& id, const std::string& extension);
+    std::optional<std::filesystem::path> entryFile(const std::string& id, int maxAge, const std::string& extension);
+
+    bool _located = false;
+    std::optional<std::filesystem::path> _root;
+    NowFunction _now;
 };
 
 } // namespace kwibo

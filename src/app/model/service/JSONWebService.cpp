@@ -1,6 +1,5 @@
 #include "app/model/service/JSONWebService.h"
 
-#include "platform/runtime/Runtime.h"
 #include "platform/text/NumberReader.h"
 
 #include <string_view>
@@ -10,12 +9,7 @@ namespace kwibo {
 
 using namespace platform;
 
-HttpClient& JSONWebService::httpClient()
-{
-    return Runtime::current().http();
-}
-
-JSONWebService::JSONWebService(int id) : _id(id) {}
+JSONWebService::JSONWebService(int id, HttpClient& httpClient) : _id(id), _httpClient(httpClient) {}
 
 JSONWebService::~JSONWebService() = default;
 
@@ -28,7 +22,7 @@ void JSONWebService::sendPostRequestWithURLVariables(const std::string& url,
     if (postVariables) {
         _loader->currentURLRequest.data = *postVariables;
     }
-    auto& request = _loader->load(httpClient());
+    auto& request = _loader->load(_httpClient);
     // Events come only from later polls, so listening after the start
     // loses nothing.
     request.addEventListener(HttpStatusEvent::HTTP_STATUS, this, &JSONWebService::onStatus);
@@ -55,12 +49,11 @@ int JSONWebService::maxAgeFromHeaders(const HttpHeaders& headers)
     return maxAge;
 }
 
-// Listeners may drop this transport (its request has ended): a local
-// reference keeps it alive until the handler returns.
+// Listeners may drop this transport (its request has ended): each handler
+// dispatches last, and a signal destroyed by its own listener stops there.
 
 void JSONWebService::onStatus(HttpStatusEvent& event)
 {
-    auto keep = shared_from_this();
     jsonWebServiceHttpStatus.dispatch(event, _id);
 }
 
@@ -72,7 +65,6 @@ void JSONWebService::onResponseStatus(HttpResponseStatusEvent& event)
 
 void JSONWebService::onComplete(HttpCompleteEvent& event)
 {
-    auto keep = shared_from_this();
     _finished = true;
     _loader->data = event.text();
     jsonWebServiceCompleteSignal.dispatch(event, _id, _maxAgeValue);
@@ -80,7 +72,6 @@ void JSONWebService::onComplete(HttpCompleteEvent& event)
 
 void JSONWebService::onError(HttpErrorEvent& event)
 {
-    auto keep = shared_from_this();
     _finished = true;
     if (event.type() == HttpErrorEvent::SECURITY_ERROR) {
         jsonWebServiceSecurityErrorSignal.dispatch(event, _id);

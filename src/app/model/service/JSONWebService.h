@@ -18,12 +18,14 @@
 namespace kwibo {
 
 // Carries one request of the web service: a form-encoded POST through the
-// app's one HTTP client (whose cookie store keeps the session), the reply's
+// app's one HTTP client (the runtime's, which the frame loop polls and
+// whose cookie store keeps the session), the reply's
 // max-age, and whatever the client reports, passed on as it comes through
 // four signals tagged with the call id. It judges nothing itself.
-class JSONWebService : public platform::Trackable, public std::enable_shared_from_this<JSONWebService> {
+class JSONWebService : public platform::Trackable {
 public:
-    explicit JSONWebService(int id);
+    // The client must outlive the transport.
+    JSONWebService(int id, platform::HttpClient& httpClient);
     ~JSONWebService() override;
 
     // No fields sends a POST without a body.
@@ -47,9 +49,6 @@ public:
     // after the first "max-age=" must be one number, else 0.
     static int maxAgeFromHeaders(const platform::HttpHeaders& headers);
 
-    // The app's one HTTP client: the runtime's, which the frame loop polls.
-    static platform::HttpClient& httpClient();
-
 private:
     void onStatus(platform::HttpStatusEvent& event);
     void onResponseStatus(platform::HttpResponseStatusEvent& event);
@@ -57,6 +56,7 @@ private:
     void onError(platform::HttpErrorEvent& event);
 
     int _id;
+    platform::HttpClient& _httpClient;
     int _maxAgeValue = 0;
     bool _finished = false;
     std::unique_ptr<JSONWebserviceURLLoader> _loader;

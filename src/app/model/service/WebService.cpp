@@ -8,6 +8,9 @@
 #include "app/view/locale/LocaleKeyConstants.h"
 #include "platform/debug/DebugConsole.h"
 #include "platform/framework/Injector.h"
+#include "platform/http/HttpClient.h"
+#include "platform/runtime/RuntimeOptions.h"
+#include "platform/store/EncryptedStore.h"
 #include "platform/text/FormatArg.h"
 #include "platform/text/Formatter.h"
 
@@ -91,6 +94,10 @@ void WebService::injectDependencies(platform::Injector& injector)
     injector.inject(versionCheckModel);
     injector.inject(childrenModel);
     injector.inject(rewardModel);
+    injector.inject(_httpClient);
+    injector.inject(_store);
+    injector.inject(_fileCache);
+    injector.inject(_options);
     setParser(injector.getInstance<IWebServiceParser>());
 }
 
@@ -188,7 +195,7 @@ void WebService::start(CallID id, std::vector<std::int32_t> ids, std::optional<p
 
 bool WebService::answerFromCache(Request& request)
 {
-    const auto cached = FileCache::readFromCache(request.cacheKey);
+    const auto cached = _fileCache->readFromCache(request.cacheKey);
     if (!cached || cached->empty()) {
         return false;
     }
@@ -198,7 +205,7 @@ bool WebService::answerFromCache(Request& request)
     // A cached text we cannot use (a write cut short, say) is a miss: drop
     // it so it cannot stand in the way again, and ask the server.
     DebugConsole::line(std::string("WebService: dropped the unreadable cached ") + request.call.name + " reply");
-    FileCache::removeFromCache(request.cacheKey);
+    _fileCache->removeFromCache(request.cacheKey);
     return false;
 }
 
@@ -206,9 +213,10 @@ void WebService::send(const std::shared_ptr<Request>& request, const std::vector
                       std::optional<platform::FormFields> fields)
 {
     std::vector<platform::FormatArg> args(ids.begin(), ids.end());
-    const auto url = WebserviceConstants::getAPIURL() + platform::Formatter::formatList(request->call.path, args);
+    const auto url = WebserviceConstants::getAPIURL(*_store, _options->apiUrl) +
+                     platform::Formatter::formatList(request->call.path, args);
 
-    request->transport = std::make_shared<JSONWebService>(static_cast<int>(request->call.id));
+    request->transport = std::make_shared<JSONWebService>(static_cast<int>(request->call.id), *_httpClient);
     _pending.insert(request);
 
     // The transport belongs to the request, so its handlers only look the
@@ -293,7 +301,7 @@ bool WebService::handleReply(const Request& request, const std::string& text, in
         return true;
     }
     if (call.cacheable && !fromCache && maxAge > 0 && !request.cacheKey.empty() &&
-        !FileCache::writeToCache(request.cacheKey, maxAge, text)) {
+        !_fileCache->writeToCache(request.cacheKey, maxAge, text)) {
         DebugConsole::line(std::string("WebService: the ") + call.name + " reply is not cached");
     }
     announce(request, VanillaEvent(call.success));

@@ -18,8 +18,15 @@
 #include <unordered_set>
 #include <vector>
 
+namespace kwibo::platform {
+class EncryptedStore;
+class HttpClient;
+struct RuntimeOptions;
+} // namespace kwibo::platform
+
 namespace kwibo {
 
+class FileCache;
 class VanillaEvent;
 
 // The client of the learning platform's web API: one POST per call (or an
@@ -124,6 +131,12 @@ private:
     std::int32_t accountID() const;
 
     std::shared_ptr<IWebServiceParser> _parser;
+    // The context's: the transport's client, the store that holds the
+    // market, the reply cache and the start options (the API URL override).
+    std::shared_ptr<platform::HttpClient> _httpClient;
+    std::shared_ptr<platform::EncryptedStore> _store;
+    std::shared_ptr<FileCache> _fileCache;
+    std::shared_ptr<platform::RuntimeOptions> _options;
     std::unordered_set<std::shared_ptr<Request>> _pending;
 };
 

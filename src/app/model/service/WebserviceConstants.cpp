@@ -3,7 +3,6 @@
 #include "app/model/constants/StoreKeyConstants.h"
 #include "app/model/service/ServiceSettings.h"
 #include "app/view/utils/Utils.h"
-#include "platform/runtime/Runtime.h"
 
 namespace kwibo {
 
@@ -18,9 +17,9 @@ namespace {
 
 // The market as stored; read at every call so a change on the login screen
 // applies from the next call on.
-std::optional<std::string> storedMarket()
+std::optional<std::string> storedMarket(platform::EncryptedStore& store)
 {
-    return Utils::loadEncryptedString(StoreKeyConstants::COUNTRY);
+    return Utils::loadEncryptedString(store, StoreKeyConstants::COUNTRY);
 }
 
 } // namespace
@@ -47,17 +46,18 @@ std::string WebserviceConstants::avatarURLForMarket(const std::optional<std::str
     return KWIBO_API_AVATAR_URL_US;
 }
 
-std::string WebserviceConstants::getAPIURL()
+std::string WebserviceConstants::getAPIURL(platform::EncryptedStore& store,
+                                           const std::optional<std::string>& apiUrlOverride)
 {
-    if (const auto& given = platform::Runtime::current().apiUrlOverride()) {
-        return *given;
+    if (apiUrlOverride) {
+        return *apiUrlOverride;
     }
-    return apiURLForMarket(storedMarket());
+    return apiURLForMarket(storedMarket(store));
 }
 
-std::string WebserviceConstants::getAvatarURL()
+std::string WebserviceConstants::getAvatarURL(platform::EncryptedStore& store)
 {
-    return avatarURLForMarket(storedMarket());
+    return avatarURLForMarket(storedMarket(store));
 }
 
 } // namespace kwibo

@@ -3,6 +3,10 @@
 #include <optional>
 #include <string>
 
+namespace kwibo::platform {
+class EncryptedStore;
+} // namespace kwibo::platform
+
 namespace kwibo {
 
 // Where the web API and the avatar images live, per market. The hosts are
@@ -26,14 +30,14 @@ public:
     static const char* const KWIBO_API_AVATAR_URL_PL;
 
     // The avatar URL template ("{0}" child id, "{1}" edge in pixels) of the
-    // stored market; "us" for any other market and for none.
-    static std::string getAvatarURL();
+    // market stored in `store`; "us" for any other market and for none.
+    static std::string getAvatarURL(platform::EncryptedStore& store);
 
-    // The API base URL of the stored market, read afresh at every call; "us"
-    // for any other market and for none. The runtime's API URL override
-    // (--api-url; tests aim it at a loopback server), when given, wins over
-    // every market.
-    static std::string getAPIURL();
+    // The API base URL of the market stored in `store`, read afresh at every
+    // call; "us" for any other market and for none. The runtime's API URL
+    // override (--api-url; tests aim it at a loopback server), when given,
+    // wins over every market.
+    static std::string getAPIURL(platform::EncryptedStore& store, const std::optional<std::string>& apiUrlOverride);
     // The same for a given market text.
     static std::string apiURLForMarket(const std::optional<std::string>& market);
     static std::string avatarURLForMarket(const std::optional<std::string>& market);

@@ -10,7 +10,7 @@ class AddChildView : public PlaceholderView {
 public:
     static constexpr const char* LABEL = "ADD CHILD";
 
-    AddChildView() : PlaceholderView(LABEL) {}
+    explicit AddChildView(const ViewServices& services) : PlaceholderView(services, LABEL) {}
 };
 
 } // namespace kwibo

@@ -48,7 +48,7 @@ constexpr CountBlock kCountBlocks[] = {
 
 } // namespace
 
-CategoriesView::CategoriesView() = default;
+CategoriesView::CategoriesView(const ViewServices& services) : ScreenView(services) {}
 
 CategoriesView::~CategoriesView() = default;
 
@@ -113,8 +113,8 @@ void CategoriesView::updateCategories(std::shared_ptr<ChildVO> child)
         _tipAdded = true;
         addTip(Loc(Key::TIP_CATEGORIES_1), TIP_POSITION);
     }
-    if (!Utils::loadEncryptedBoolean(StoreKeyConstants::FIRST_RUN_CATEGORIES)) {
-        Utils::saveEncryptedBoolean(StoreKeyConstants::FIRST_RUN_CATEGORIES, true);
+    if (!Utils::loadEncryptedBoolean(services().store, StoreKeyConstants::FIRST_RUN_CATEGORIES)) {
+        Utils::saveEncryptedBoolean(services().store, StoreKeyConstants::FIRST_RUN_CATEGORIES, true);
         showTips();
     }
 }

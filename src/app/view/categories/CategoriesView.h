@@ -33,7 +33,7 @@ public:
     static constexpr int EXTRA_CONTENT_HEIGHT = 100;
     static constexpr platform::Point TIP_POSITION{54, 78};
 
-    CategoriesView();
+    explicit CategoriesView(const ViewServices& services);
     ~CategoriesView() override;
 
     // Builds the content from the child's categories, replacing what an

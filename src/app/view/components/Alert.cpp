@@ -3,7 +3,6 @@
 #include "app/model/constants/Constants.h"
 #include "app/theme/KWLabel.h"
 #include "app/view/components/MessageFit.h"
-#include "app/view/general/ViewRuntime.h"
 #include "app/view/utils/Utils.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/display/EventType.h"
@@ -17,7 +16,8 @@
 
 namespace kwibo {
 
-Alert::Alert(std::string text) : ComponentView({platform::AssetManager::scaledFolder(FOLDER)}), _text(std::move(text))
+Alert::Alert(const ViewServices& services, std::string text)
+    : ComponentView(services, {platform::AssetManager::scaledFolder(FOLDER)}), _text(std::move(text))
 {
     addTouchBlocker();
 }
@@ -40,8 +40,8 @@ void Alert::onInitCompleteHook()
     _message = addChild(std::move(message));
     fitMessage(*box, inset);
     addEventListener(platform::EventType::Touch, this, &Alert::handleTouch);
-    ViewRuntime::tweens().delayedCall(*this, kShowSeconds, [this] {
-        if (!_hidden && !_disposed) {
+    services().tweens.delayedCall(*this, kShowSeconds, [this] {
+        if (!_hidden && !isDisposed()) {
             _hidden = true;
             signalHide.dispatch();
         }
@@ -75,7 +75,7 @@ void Alert::fitMessage(platform::DisplayObject& box, float inset)
 void Alert::handleTouch(platform::Event& event)
 {
     const auto* touch = dynamic_cast<platform::TouchEvent*>(&event);
-    if (_disposed || touch == nullptr || touch->touches().empty() ||
+    if (isDisposed() || touch == nullptr || touch->touches().empty() ||
         touch->touches().front().phase() != platform::TouchPhase::Ended) {
         return;
     }

@@ -22,7 +22,7 @@ public:
     static constexpr const char* FOLDER = "general/loader";
     static constexpr double kShowSeconds = 2.0;
 
-    explicit Alert(std::string text);
+    Alert(const ViewServices& services, std::string text);
     ~Alert() override;
 
     // The text as given (the message shows it cut when it is too long).

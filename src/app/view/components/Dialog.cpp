@@ -11,8 +11,8 @@
 
 namespace kwibo {
 
-Dialog::Dialog(std::string text, std::string buttonOKText, std::string buttonCancelText)
-    : ComponentView({platform::AssetManager::scaledFolder(FOLDER)}), _text(std::move(text)),
+Dialog::Dialog(const ViewServices& services, std::string text, std::string buttonOKText, std::string buttonCancelText)
+    : ComponentView(services, {platform::AssetManager::scaledFolder(FOLDER)}), _text(std::move(text)),
       _buttonOKText(std::move(buttonOKText)), _buttonCancelText(std::move(buttonCancelText))
 {
     addTouchBlocker(DialogParts::OVERLAY_COLOR);

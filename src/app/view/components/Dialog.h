@@ -21,7 +21,7 @@ public:
     // The least room between a grown box and the stage's bottom edge.
     static constexpr float BOTTOM_MARGIN = 8.0f;
 
-    Dialog(std::string text, std::string buttonOKText, std::string buttonCancelText);
+    Dialog(const ViewServices& services, std::string text, std::string buttonOKText, std::string buttonCancelText);
     ~Dialog() override;
 
     const std::string& text() const { return _text; }

@@ -13,9 +13,9 @@
 
 namespace kwibo {
 
-DialogRating::DialogRating(std::string text, std::string buttonOKText, std::string buttonCancelText,
-                           std::string buttonLaterText)
-    : ComponentView({platform::AssetManager::scaledFolder(FOLDER)}),
+DialogRating::DialogRating(const ViewServices& services, std::string text, std::string buttonOKText,
+                           std::string buttonCancelText, std::string buttonLaterText)
+    : ComponentView(services, {platform::AssetManager::scaledFolder(FOLDER)}),
       _text(Utils::isAndroid() ? forAndroid(std::move(text)) : std::move(text)), _buttonOKText(std::move(buttonOKText)),
       _buttonCancelText(std::move(buttonCancelText)), _buttonLaterText(std::move(buttonLaterText))
 {

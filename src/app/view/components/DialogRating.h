@@ -21,7 +21,8 @@ public:
     // design height would leave more.
     static constexpr int BOTTOM_SPACE = 13;
 
-    DialogRating(std::string text, std::string buttonOKText, std::string buttonCancelText, std::string buttonLaterText);
+    DialogRating(const ViewServices& services, std::string text, std::string buttonOKText, std::string buttonCancelText,
+                 std::string buttonLaterText);
     ~DialogRating() override;
 
     // The text as shown, after the Android replacement.

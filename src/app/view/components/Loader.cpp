@@ -9,7 +9,7 @@
 
 namespace kwibo {
 
-Loader::Loader() : ComponentView({platform::AssetManager::scaledFolder(FOLDER)})
+Loader::Loader(const ViewServices& services) : ComponentView(services, {platform::AssetManager::scaledFolder(FOLDER)})
 {
     addTouchBlocker();
 }

@@ -18,7 +18,7 @@ public:
     static constexpr int kFramesPerStep = 5;
     static constexpr float kStepDegrees = 45.0f;
 
-    Loader();
+    explicit Loader(const ViewServices& services);
     ~Loader() override;
 
     void dispose() override;

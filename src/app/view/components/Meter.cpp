@@ -1,6 +1,5 @@
 #include "app/view/components/Meter.h"
 
-#include "app/view/general/ViewRuntime.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/debug/DebugConsole.h"
 #include "platform/display/Button.h"
@@ -58,7 +57,8 @@ TweenProperty scaleYOf(DisplayObject& object, double value)
 
 } // namespace
 
-Meter::Meter(platform::AssetManager& assetManager, std::uint32_t seed) : _assetManager(assetManager), _random(seed)
+Meter::Meter(const ViewServices& services, platform::AssetManager& assetManager, std::uint32_t seed)
+    : _services(services), _assetManager(assetManager), _random(seed)
 {
     _dial = emplaceChild<platform::Image>(texture(_assetManager, "meter"));
     _needle = emplaceChild<platform::DisplayObjectContainer>();
@@ -112,7 +112,7 @@ void Meter::enterShake()
 
 void Meter::shake(DisplayObject& target, float offsetX, float offsetY, std::function<void()> onReturned)
 {
-    auto& tweens = ViewRuntime::tweens();
+    auto& tweens = _services.tweens;
     const float restX = target.x();
     const float restY = target.y();
     auto x = [&target](double to) {
@@ -134,10 +134,10 @@ void Meter::shake(DisplayObject& target, float offsetX, float offsetY, std::func
 void Meter::enterFire()
 {
     auto& needle = *_needle;
-    ViewRuntime::tweens().to(needle, kFireSeconds,
-                             {TweenProperty::of(needle, "rotation", &DisplayObject::rotation,
-                                                &DisplayObject::setRotation, kStops[static_cast<std::size_t>(_score)])},
-                             {.onComplete = [this] { changeState(STATE_FINAL); }});
+    _services.tweens.to(needle, kFireSeconds,
+                        {TweenProperty::of(needle, "rotation", &DisplayObject::rotation, &DisplayObject::setRotation,
+                                           kStops[static_cast<std::size_t>(_score)])},
+                        {.onComplete = [this] { changeState(STATE_FINAL); }});
     play("score_" + std::to_string(_score));
 
     // Below the needle's image, so the stars leave from the turning needle.
@@ -146,7 +146,7 @@ void Meter::enterFire()
     auto stars = std::make_unique<platform::ParticleSystem>(config, texture(_assetManager, "particle_texture"),
                                                             static_cast<std::uint32_t>(_random()));
     _stars = _needle->addChildAt(std::move(stars), 0);
-    _stars->attach(ViewRuntime::frameClock());
+    _stars->attach(_services.frameClock);
     _stars->setEmitterX(kEmitterX);
     _stars->setEmitterY(kEmitterY);
     _stars->start();
@@ -173,7 +173,7 @@ void Meter::enterFinal()
     _button = addChild(std::move(button));
     _button->setScale(kButtonScale);
 
-    auto& tweens = ViewRuntime::tweens();
+    auto& tweens = _services.tweens;
     auto& target = *_button;
     // From scale 0 at once: the button is not seen at full size first.
     tweens.from(target, kPopInSeconds, {scaleXOf(target, 0.0), scaleYOf(target, 0.0)},
@@ -205,14 +205,13 @@ void Meter::dispose()
     if (isDisposed()) {
         return;
     }
-    // Without a runtime no tween can be running.
-    if (ViewRuntime::isInstalled()) {
-        auto& tweens = ViewRuntime::tweens();
-        tweens.killTweensOf(*_dial);
-        tweens.killTweensOf(*_needle);
-        if (_button != nullptr) {
-            tweens.killTweensOf(*_button);
-        }
+    // The tween engine is still there: the runtime disposes the display
+    // list before it lets go of its services.
+    auto& tweens = _services.tweens;
+    tweens.killTweensOf(*_dial);
+    tweens.killTweensOf(*_needle);
+    if (_button != nullptr) {
+        tweens.killTweensOf(*_button);
     }
     if (_stars != nullptr) {
         _stars->detach();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/view/general/ViewServices.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/fsm/StateMachine.h"
 #include "platform/signals/Signal.h"
@@ -57,7 +58,8 @@ public:
     static constexpr const char* STARS_CONFIG = "data/particles/stars.json";
 
     // `seed` drives the shake's offsets and the stars, so a run can repeat.
-    explicit Meter(platform::AssetManager& assetManager, std::uint32_t seed = std::random_device{}());
+    Meter(const ViewServices& services, platform::AssetManager& assetManager,
+          std::uint32_t seed = std::random_device{}());
     ~Meter() override;
 
     // Asks for a state by name; the current state and unknown names change
@@ -99,6 +101,7 @@ private:
     void play(const std::string& sound) const;
     double random();
 
+    ViewServices _services;
     platform::AssetManager& _assetManager;
     platform::Image* _dial = nullptr;
     platform::DisplayObjectContainer* _needle = nullptr;

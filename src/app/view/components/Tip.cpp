@@ -1,7 +1,6 @@
 #include "app/view/components/Tip.h"
 
 #include "app/model/constants/Constants.h"
-#include "app/view/general/ViewRuntime.h"
 #include "app/view/utils/Utils.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/display/EventType.h"
@@ -17,7 +16,9 @@
 
 namespace kwibo {
 
-Tip::Tip(std::string text) : ComponentView({platform::AssetManager::scaledFolder(FOLDER)}), _text(std::move(text)) {}
+Tip::Tip(const ViewServices& services, std::string text)
+    : ComponentView(services, {platform::AssetManager::scaledFolder(FOLDER)}), _text(std::move(text))
+{}
 
 Tip::~Tip() = default;
 
@@ -41,9 +42,9 @@ void Tip::onInitCompleteHook()
     _textField = addChild(std::move(field));
 
     addEventListener(platform::EventType::Touch, this, &Tip::handleTouch);
-    ViewRuntime::tweens().from(*this, kFadeInSeconds,
-                               {platform::TweenProperty::of(*this, "alpha", &Tip::alpha, &Tip::setAlpha, 0.0)},
-                               {.easing = &platform::Easing::easeOutExpo});
+    services().tweens.from(*this, kFadeInSeconds,
+                           {platform::TweenProperty::of(*this, "alpha", &Tip::alpha, &Tip::setAlpha, 0.0)},
+                           {.easing = &platform::Easing::easeOutExpo});
     ComponentView::onInitCompleteHook();
 }
 
@@ -69,7 +70,7 @@ void Tip::handleTouch(platform::Event& event)
 
 void Tip::hide()
 {
-    if (_hidden || _disposed) {
+    if (_hidden || isDisposed()) {
         return;
     }
     _hidden = true;
@@ -77,15 +78,15 @@ void Tip::hide()
         removeSelf();
         return;
     }
-    ViewRuntime::tweens().to(*this, kFadeOutSeconds,
-                             {platform::TweenProperty::of(*this, "alpha", &Tip::alpha, &Tip::setAlpha, 0.0)},
-                             {.easing = &platform::Easing::easeOutExpo, .onComplete = [this] { removeSelf(); }});
+    services().tweens.to(*this, kFadeOutSeconds,
+                         {platform::TweenProperty::of(*this, "alpha", &Tip::alpha, &Tip::setAlpha, 0.0)},
+                         {.easing = &platform::Easing::easeOutExpo, .onComplete = [this] { removeSelf(); }});
 }
 
 void Tip::removeSelf()
 {
     // Disposed with its screen during the fade: nothing is left to remove.
-    if (_disposed) {
+    if (isDisposed()) {
         return;
     }
     removeFromParentAndDispose();

@@ -23,7 +23,7 @@ public:
     static constexpr float kMinimumWrapWidth = 80.0f;
     static constexpr float kEdgeMargin = 4.0f;
 
-    explicit Tip(std::string text);
+    Tip(const ViewServices& services, std::string text);
     ~Tip() override;
 
     // Acts once. A tip that has not built itself yet has nothing to fade:

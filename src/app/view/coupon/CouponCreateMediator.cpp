@@ -17,6 +17,7 @@
 #include "platform/debug/DebugConsole.h"
 #include "platform/device/SystemBrowser.h"
 #include "platform/framework/Injector.h"
+#include "platform/store/EncryptedStore.h"
 
 #include <utility>
 
@@ -36,6 +37,7 @@ void CouponCreateMediator::injectDependencies(platform::Injector& injector)
     injector.inject(childrenModel);
     injector.inject(rewardModel);
     injector.inject(analytics);
+    injector.inject(store);
     injector.inject(browser);
 }
 
@@ -127,7 +129,7 @@ void CouponCreateMediator::trackRewardSent()
 
 void CouponCreateMediator::handleAlertHideComplete()
 {
-    if (Utils::loadEncryptedBoolean(StoreKeyConstants::RATING)) {
+    if (Utils::loadEncryptedBoolean(*store, StoreKeyConstants::RATING)) {
         dispatch(VanillaEvent(EventConstants::BACK_SCREEN));
         return;
     }
@@ -142,10 +144,10 @@ void CouponCreateMediator::handleAlertHideComplete()
 void CouponCreateMediator::handleRatingHideComplete()
 {
     if (view().isRating) {
-        Utils::saveEncryptedBoolean(StoreKeyConstants::RATING, true);
+        Utils::saveEncryptedBoolean(*store, StoreKeyConstants::RATING, true);
         openStorePage();
     } else if (view().isNeverShowAgain) {
-        Utils::saveEncryptedBoolean(StoreKeyConstants::RATING, true);
+        Utils::saveEncryptedBoolean(*store, StoreKeyConstants::RATING, true);
     }
     // Later stores nothing: the question comes again after the next coupon.
     dispatch(VanillaEvent(EventConstants::BACK_SCREEN));

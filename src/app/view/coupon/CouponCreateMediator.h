@@ -10,6 +10,7 @@
 
 namespace kwibo::platform {
 class AnalyticsTracker;
+class EncryptedStore;
 class SystemBrowser;
 } // namespace kwibo::platform
 
@@ -31,6 +32,7 @@ public:
     std::shared_ptr<ChildrenModel> childrenModel;
     std::shared_ptr<RewardModel> rewardModel;
     std::shared_ptr<platform::AnalyticsTracker> analytics;
+    std::shared_ptr<platform::EncryptedStore> store;
     std::shared_ptr<platform::SystemBrowser> browser;
 
 protected:

@@ -49,7 +49,7 @@ int half(double value)
 
 } // namespace
 
-CouponCreateView::CouponCreateView() = default;
+CouponCreateView::CouponCreateView(const ViewServices& services) : ScreenView(services) {}
 
 CouponCreateView::~CouponCreateView() = default;
 
@@ -174,8 +174,8 @@ void CouponCreateView::buildSendView()
 void CouponCreateView::setupTips()
 {
     addTip(Loc(Key::TIP_COUPON_1), TIP_POSITION);
-    if (!Utils::loadEncryptedBoolean(StoreKeyConstants::FIRST_RUN_COUPON)) {
-        Utils::saveEncryptedBoolean(StoreKeyConstants::FIRST_RUN_COUPON, true);
+    if (!Utils::loadEncryptedBoolean(services().store, StoreKeyConstants::FIRST_RUN_COUPON)) {
+        Utils::saveEncryptedBoolean(services().store, StoreKeyConstants::FIRST_RUN_COUPON, true);
         showTips();
     }
 }
@@ -250,7 +250,7 @@ void CouponCreateView::showDialog()
         showAlert(Loc(Key::ALERT_NO_REWARD));
         return;
     }
-    auto dialog = std::make_unique<Dialog>(Loc(Key::SEND_COUPON) + " " + _childName, Loc(Key::DIALOG_SEND),
+    auto dialog = std::make_unique<Dialog>(services(), Loc(Key::SEND_COUPON) + " " + _childName, Loc(Key::DIALOG_SEND),
                                            Loc(Key::DIALOG_CANCEL));
     dialog->signalCancel.add(*this, [this] { handleSendCancel(); });
     dialog->signalOK.add(*this, [this] { handleSendOK(); });
@@ -305,8 +305,8 @@ void CouponCreateView::showRating()
     if (_rating != nullptr || isDisposed()) {
         return;
     }
-    auto rating = std::make_unique<DialogRating>(Loc(Key::RATING_MESSAGE), Loc(Key::RATING_YES), Loc(Key::RATING_NO),
-                                                 Loc(Key::RATING_LATER));
+    auto rating = std::make_unique<DialogRating>(services(), Loc(Key::RATING_MESSAGE), Loc(Key::RATING_YES),
+                                                 Loc(Key::RATING_NO), Loc(Key::RATING_LATER));
     rating->signalOK.add(*this, [this] { handleRatingOK(); });
     rating->signalCancel.add(*this, [this] { handleRatingCancel(); });
     rating->signalLater.add(*this, [this] { handleRatingLater(); });

@@ -75,7 +75,7 @@ public:
         LocaleKeyConstants::COUPON_REWARD_7, LocaleKeyConstants::COUPON_REWARD_8,
     };
 
-    CouponCreateView();
+    explicit CouponCreateView(const ViewServices& services);
     ~CouponCreateView() override;
 
     void dispose() override;

@@ -20,9 +20,9 @@
 
 namespace kwibo {
 
-std::string ExplanationView::market()
+std::string ExplanationView::market() const
 {
-    const std::optional<std::string> stored = Utils::loadEncryptedString(StoreKeyConstants::COUNTRY);
+    const std::optional<std::string> stored = Utils::loadEncryptedString(services().store, StoreKeyConstants::COUNTRY);
     return stored && Market::isMarket(*stored) ? *stored : std::string("us");
 }
 

@@ -29,9 +29,11 @@ public:
     static constexpr float kIndicatorPadding = 6.0f;
     static constexpr double kPageSeconds = 1.0;
 
+    using ScreenView::ScreenView;
+
     // The market whose slides the build shows: the stored one, "us" when
     // none (or no market code) is stored.
-    static std::string market();
+    std::string market() const;
     // Of the folder's per-market atlases, only the market's loads.
     bool loadsAssetFile(const std::string& fileName) const override;
 

@@ -11,10 +11,12 @@ namespace kwibo {
 // the app reads nothing back.
 class ForgotPasswordView : public WebPageScreenView {
 public:
+    using WebPageScreenView::WebPageScreenView;
+
     // The address load() opens: the demo run's API base URL followed by the
     // page's path when the runtime has one, else the stored market's
     // website (the us one for no market or an unknown one) followed by it.
-    static std::string lostPasswordUrl();
+    std::string lostPasswordUrl() const;
 
     // Loads the page; before the build or after the hide it does nothing.
     void load();

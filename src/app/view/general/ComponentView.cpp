@@ -1,7 +1,6 @@
 #include "app/view/general/ComponentView.h"
 
 #include "app/model/constants/Constants.h"
-#include "app/view/general/ViewRuntime.h"
 #include "app/view/utils/SolidColorImage.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/debug/DebugConsole.h"
@@ -10,12 +9,13 @@
 
 namespace kwibo {
 
-ComponentView::ComponentView(std::vector<std::string> assets)
+ComponentView::ComponentView(const ViewServices& services, std::vector<std::string> assets)
     : _assetManager(std::make_unique<platform::AssetManager>(static_cast<float>(Constants::contentScaleFactor()),
-                                                             ViewRuntime::frameClock(), ViewRuntime::soundPlayer()))
+                                                             services.frameClock, &services.sounds)),
+      _services(services)
 {
     if (assets.empty()) {
-        ViewRuntime::frameClock().delayCall(*this, 0.0, [this] { build(); });
+        _services.frameClock.delayCall(*this, 0.0, [this] { build(); });
         return;
     }
     for (const auto& folder : assets) {
@@ -23,7 +23,7 @@ ComponentView::ComponentView(std::vector<std::string> assets)
     }
     _assetManager->loadQueue([this](double ratio) {
         if (ratio >= 1.0) {
-            ViewRuntime::frameClock().delayCall(*this, kBuildDelay, [this] { build(); });
+            _services.frameClock.delayCall(*this, kBuildDelay, [this] { build(); });
         }
     });
 }
@@ -32,7 +32,7 @@ ComponentView::~ComponentView() = default;
 
 void ComponentView::build()
 {
-    if (_disposed || _built) {
+    if (isDisposed() || _built) {
         return;
     }
     _built = true;
@@ -52,7 +52,7 @@ void ComponentView::addTouchBlocker(std::uint32_t argb)
 
 void ComponentView::dispose()
 {
-    if (_disposed) {
+    if (isDisposed()) {
         return;
     }
     if (_assetManager) {
@@ -60,7 +60,6 @@ void ComponentView::dispose()
         _assetManager->dispose();
         _assetManager.reset();
     }
-    _disposed = true;
     platform::DebugConsole::line(platform::typeName(typeid(*this)) + ": disposed");
     platform::DisplayObjectContainer::dispose();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/view/general/ViewServices.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/signals/Signal.h"
 
@@ -25,7 +26,7 @@ public:
     // Starts loading the folders (paths as AssetManager takes them) at
     // once; the build runs 0.15 s after they have loaded. Without folders it
     // runs on the next frame: a constructor cannot run a subclass's build.
-    explicit ComponentView(std::vector<std::string> assets = {});
+    explicit ComponentView(const ViewServices& services, std::vector<std::string> assets = {});
     ~ComponentView() override;
 
     void dispose() override;
@@ -46,12 +47,14 @@ protected:
     // their folder has loaded.
     void addTouchBlocker(std::uint32_t argb = 0);
 
+    const ViewServices& services() const { return _services; }
+
     std::unique_ptr<platform::AssetManager> _assetManager;
-    bool _disposed = false;
 
 private:
     void build();
 
+    ViewServices _services;
     bool _built = false;
 };
 

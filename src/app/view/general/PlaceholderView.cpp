@@ -11,7 +11,9 @@
 
 namespace kwibo {
 
-PlaceholderView::PlaceholderView(std::string label) : _label(std::move(label)) {}
+PlaceholderView::PlaceholderView(const ViewServices& services, std::string label)
+    : ScreenView(services), _label(std::move(label))
+{}
 
 PlaceholderView::~PlaceholderView() = default;
 

@@ -26,7 +26,7 @@ public:
     platform::Button* button() const { return _button; }
 
 protected:
-    explicit PlaceholderView(std::string label);
+    PlaceholderView(const ViewServices& services, std::string label);
     ~PlaceholderView() override;
 
     void onInitCompleteHook() override;

@@ -10,7 +10,8 @@
 
 namespace kwibo {
 
-ScreenPresenter::ScreenPresenter() : _stackString(GAConstants::PREFIX) {}
+ScreenPresenter::ScreenPresenter(const ViewServices& services) : _services(services), _stackString(GAConstants::PREFIX)
+{}
 
 ScreenPresenter::~ScreenPresenter() = default;
 
@@ -48,7 +49,7 @@ bool ScreenPresenter::showScreen(std::shared_ptr<ScreenVO> screenVO)
     if (registered == _availableScreens.end()) {
         return refuse("no screen registered as '" + screenVO->id + "'");
     }
-    auto view = registered->second();
+    auto view = registered->second(_services);
     if (!view) {
         return refuse("the view of '" + screenVO->id + "' could not be made");
     }

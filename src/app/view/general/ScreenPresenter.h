@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/model/general/ScreenVO.h"
+#include "app/view/general/ViewServices.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/signals/Signal.h"
 
@@ -26,9 +27,10 @@ class ScreenView;
 // top before.
 class ScreenPresenter : public platform::DisplayObjectContainer {
 public:
-    using ScreenFactory = std::function<std::unique_ptr<ScreenView>()>;
+    // Makes a screen on the presenter's services.
+    using ScreenFactory = std::function<std::unique_ptr<ScreenView>(const ViewServices&)>;
 
-    ScreenPresenter();
+    explicit ScreenPresenter(const ViewServices& services);
     ~ScreenPresenter() override;
 
     // A second registration of an id throws std::logic_error (the first
@@ -36,9 +38,11 @@ public:
     void addScreen(const std::string& id, ScreenFactory factory);
     template <typename V> void addScreen(const std::string& id)
     {
-        addScreen(id, [] { return std::make_unique<V>(); });
+        addScreen(id, [](const ViewServices& services) { return std::make_unique<V>(services); });
     }
     bool hasScreen(const std::string& id) const { return _availableScreens.contains(id); }
+
+    const ViewServices& services() const { return _services; }
 
     // Both return whether the request was accepted.
     virtual bool showScreen(std::shared_ptr<ScreenVO> screenVO);
@@ -72,6 +76,7 @@ private:
     void clearStackFrom(std::size_t index);
     void clearStackItem(std::size_t index);
 
+    ViewServices _services;
     bool _showLock = false;
     bool _hideLock = false;
     bool _reversed = false;

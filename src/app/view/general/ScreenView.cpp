@@ -5,13 +5,11 @@
 #include "app/view/components/Loader.h"
 #include "app/view/components/Tip.h"
 #include "app/view/general/ScreenPresenter.h"
-#include "app/view/general/ViewRuntime.h"
 #include "app/view/utils/Utils.h"
 #include "platform/analytics/AnalyticsTracker.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/debug/DebugConsole.h"
 #include "platform/framework/TypeName.h"
-#include "platform/runtime/Runtime.h"
 #include "platform/time/FrameClock.h"
 #include "platform/tween/TweenEngine.h"
 
@@ -21,7 +19,7 @@
 
 namespace kwibo {
 
-ScreenView::ScreenView() = default;
+ScreenView::ScreenView(const ViewServices& services) : _services(services) {}
 
 ScreenView::~ScreenView() = default;
 
@@ -33,7 +31,7 @@ void ScreenView::init(std::vector<std::string> assets)
     }
     _initStarted = true;
     _assetManager = std::make_unique<platform::AssetManager>(static_cast<float>(Constants::contentScaleFactor()),
-                                                             ViewRuntime::frameClock(), ViewRuntime::soundPlayer());
+                                                             _services.frameClock, &_services.sounds);
     if (assets.empty()) {
         runBuild();
         return;
@@ -48,7 +46,7 @@ void ScreenView::init(std::vector<std::string> assets)
         if (ratio < 1.0) {
             return;
         }
-        ViewRuntime::frameClock().delayCall(*this, kBuildDelay, [this] { runBuild(); });
+        _services.frameClock.delayCall(*this, kBuildDelay, [this] { runBuild(); });
     });
 }
 
@@ -59,7 +57,7 @@ bool ScreenView::loadsAssetFile(const std::string&) const
 
 void ScreenView::runBuild()
 {
-    if (_disposed) {
+    if (isDisposed()) {
         if (_assetManager) {
             _assetManager->purge();
         }
@@ -73,7 +71,7 @@ void ScreenView::runBuild()
         // A build that breaks half-way leaves a screen with what it made; it
         // still counts as built, so its show runs and navigation goes on.
         platform::DebugConsole::line(platform::typeName(typeid(*this)) + ": build failed: " + error.what());
-        if (!alive.expired() && !_disposed && !_initCompleted) {
+        if (!alive.expired() && !isDisposed() && !_initCompleted) {
             ScreenView::onInitCompleteHook();
         }
     }
@@ -91,7 +89,7 @@ void ScreenView::onInitCompleteHook()
     _assetsLoaded = true;
     auto alive = lifetimeToken();
     signalInitComplete.dispatch();
-    if (alive.expired() || _disposed) {
+    if (alive.expired() || isDisposed()) {
         return;
     }
     if (_shoudBeShown) {
@@ -102,13 +100,12 @@ void ScreenView::onInitCompleteHook()
 
 void ScreenView::dispose()
 {
-    if (_disposed) {
+    if (isDisposed()) {
         return;
     }
     if (_assetManager) {
         _assetManager->dispose();
     }
-    _disposed = true;
     // The children go with the container: the interface, the busy
     // indicator, the alert and the tips.
     _loader = nullptr;
@@ -122,10 +119,10 @@ void ScreenView::dispose()
 
 void ScreenView::showLoader()
 {
-    if (_loader != nullptr || _disposed) {
+    if (_loader != nullptr || isDisposed()) {
         return;
     }
-    _loader = addChild(std::make_unique<Loader>());
+    _loader = addChild(std::make_unique<Loader>(_services));
 }
 
 void ScreenView::hideLoader()
@@ -139,17 +136,17 @@ void ScreenView::hideLoader()
 
 void ScreenView::showAlert(const std::string& text)
 {
-    if (_alert != nullptr || _disposed) {
+    if (_alert != nullptr || isDisposed()) {
         return;
     }
-    auto alert = std::make_unique<Alert>(text);
+    auto alert = std::make_unique<Alert>(_services, text);
     alert->signalHide.addOnce(*this, [this] { hideAlert(); });
     _alert = addChild(std::move(alert));
 }
 
 void ScreenView::hideAlert()
 {
-    if (_alert == nullptr || _disposed) {
+    if (_alert == nullptr || isDisposed()) {
         return;
     }
     // The alert is still up while its listeners run, so an alert they ask
@@ -157,7 +154,7 @@ void ScreenView::hideAlert()
     auto alive = lifetimeToken();
     Alert* alert = _alert;
     signalAlertHideComplete.dispatch();
-    if (alive.expired() || _disposed || _alert != alert) {
+    if (alive.expired() || isDisposed() || _alert != alert) {
         return;
     }
     _alert = nullptr;
@@ -180,11 +177,11 @@ bool ScreenView::setTipText(std::size_t index, std::string text)
 
 void ScreenView::showTips()
 {
-    if (_disposed) {
+    if (isDisposed()) {
         return;
     }
     for (auto& entry : _tips) {
-        auto tip = std::make_unique<Tip>(entry.text);
+        auto tip = std::make_unique<Tip>(_services, entry.text);
         tip->setPosition(static_cast<float>(Utils::scaleWidth(static_cast<int>(entry.position.x))),
                          static_cast<float>(Utils::scaleHeight(static_cast<int>(entry.position.y))));
         entry.viewToken = tip->lifetimeToken();
@@ -284,7 +281,7 @@ void ScreenView::trackPage()
     if (_presenter == nullptr || !platform::AnalyticsTracker::isSupported()) {
         return;
     }
-    platform::Runtime::current().analytics().trackPageview(_presenter->stackString());
+    _services.analytics.trackPageview(_presenter->stackString());
 }
 
 ScreenView::HookResult ScreenView::onShowHook(bool)
@@ -333,7 +330,7 @@ ScreenView::HookResult ScreenView::slide(float from, float to, std::optional<flo
     auto done = std::make_shared<platform::Signal<>>();
     // The tween holds the signal, so it outlives a screen disposed by its
     // own completion.
-    ViewRuntime::tweens().to(*this, kSlideSeconds, std::move(properties), {.onComplete = [done] { done->dispatch(); }});
+    _services.tweens.to(*this, kSlideSeconds, std::move(properties), {.onComplete = [done] { done->dispatch(); }});
     return done;
 }
 

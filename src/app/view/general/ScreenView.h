@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/view/general/ViewServices.h"
 #include "platform/controls/Screen.h"
 #include "platform/display/Point.h"
 #include "platform/signals/Signal.h"
@@ -41,7 +42,9 @@ public:
     static constexpr double kBuildDelay = 0.15;
     static constexpr double kSlideSeconds = 0.5;
 
-    ScreenView();
+    // The services are the ones the presenter was given; the screen hands
+    // them on to its busy indicator, alert, tips and whatever else it makes.
+    explicit ScreenView(const ViewServices& services);
     ~ScreenView() override;
 
     // Called once by the mediator. With folders (paths as AssetManager takes
@@ -80,6 +83,8 @@ public:
 
     ScreenPresenter* presenter() const { return _presenter; }
     void setPresenter(ScreenPresenter* presenter) { _presenter = presenter; }
+
+    const ViewServices& services() const { return _services; }
 
     bool isBuilt() const { return _initCompleted; }
     bool assetsLoaded() const { return _assetsLoaded; }
@@ -135,11 +140,11 @@ private:
     HookResult slide(float from, float to, std::optional<float> alpha = std::nullopt);
     bool tipIsInside(const TipEntry& entry) const;
 
+    ViewServices _services;
     bool _initStarted = false;
     bool _initCompleted = false;
     bool _assetsLoaded = false;
     bool _shoudBeShown = false;
-    bool _disposed = false;
     Loader* _loader = nullptr;
     Alert* _alert = nullptr;
     ScreenPresenter* _presenter = nullptr;

@@ -2,7 +2,6 @@
 
 #include "app/model/constants/Constants.h"
 #include "app/view/general/WebViewArea.h"
-#include "platform/runtime/Runtime.h"
 #include "platform/webview/WebView.h"
 #include "platform/webview/WebViewHost.h"
 
@@ -10,7 +9,7 @@
 
 namespace kwibo {
 
-WebPageScreenView::WebPageScreenView() = default;
+WebPageScreenView::WebPageScreenView(const ViewServices& services) : ScreenView(services) {}
 
 WebPageScreenView::~WebPageScreenView()
 {
@@ -20,7 +19,7 @@ WebPageScreenView::~WebPageScreenView()
 void WebPageScreenView::onInitCompleteHook()
 {
     showLoader();
-    _webView = platform::Runtime::current().webViews().createView();
+    _webView = services().webViews.createView();
     _webView->attach();
     _webView->setViewport(WebViewArea::underNavBar());
     // The page's CSS pixel is the stage's point, as the app's own texts are.

@@ -17,7 +17,7 @@ namespace kwibo {
 // failed load changes nothing (no alert, the indicator stays).
 class WebPageScreenView : public ScreenView {
 public:
-    WebPageScreenView();
+    explicit WebPageScreenView(const ViewServices& services);
     ~WebPageScreenView() override;
 
     void dispose() override;

@@ -24,7 +24,42 @@ std::string textOf(std::string text)
 
 } // namespace
 
+Globals::Globals() : _older(_newest)
+{
+    _newest = this;
+}
+
+Globals::~Globals()
+{
+    // Tables usually go newest first, but any order keeps the chain whole.
+    if (_newest == this) {
+        _newest = _older;
+        return;
+    }
+    for (Globals* newer = _newest; newer != nullptr; newer = newer->_older) {
+        if (newer->_older == this) {
+            newer->_older = _older;
+            return;
+        }
+    }
+}
+
+const Globals::Table& Globals::LocData()
+{
+    static const Table none;
+    return _newest != nullptr ? _newest->_table : none;
+}
+
 void Globals::InitLocalizationData(std::string_view csvData)
+{
+    if (_newest == nullptr) {
+        platform::DebugConsole::line("Locale data: no table to load into; the text is dropped");
+        return;
+    }
+    _newest->load(csvData);
+}
+
+void Globals::load(std::string_view csvData)
 {
     const auto records = CsvReader::read(csvData);
     Table table;
@@ -44,7 +79,7 @@ void Globals::InitLocalizationData(std::string_view csvData)
         platform::DebugConsole::line("Locale data: " + std::to_string(withoutText) +
                                      " record(s) without a text left out");
     }
-    _locData = std::move(table);
+    _table = std::move(table);
 }
 
 } // namespace kwibo

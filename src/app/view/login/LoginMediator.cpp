@@ -20,6 +20,7 @@
 #include "platform/files/Directories.h"
 #include "platform/files/FileSystem.h"
 #include "platform/framework/Injector.h"
+#include "platform/store/EncryptedStore.h"
 #include "platform/time/FrameClock.h"
 
 #include <utility>
@@ -44,6 +45,7 @@ void LoginMediator::injectDependencies(platform::Injector& injector)
     injector.inject(versionCheckModel);
     injector.inject(frameClock);
     injector.inject(analytics);
+    injector.inject(store);
     injector.inject(browser);
 }
 
@@ -60,7 +62,7 @@ void LoginMediator::onRegister()
     addViewListener(view().signalHide, this, &LoginMediator::handleHide);
 
     // Start-up stores one of the three markets; anything else reads as us.
-    _market = Utils::loadEncryptedString(StoreKeyConstants::COUNTRY).value_or("");
+    _market = Utils::loadEncryptedString(*store, StoreKeyConstants::COUNTRY).value_or("");
     if (!Market::isMarket(_market)) {
         _market = "us";
     }
@@ -94,13 +96,13 @@ void LoginMediator::handleLocaleLoaded()
 
 void LoginMediator::handleInitComplete()
 {
-    const auto username = Utils::loadEncryptedString(StoreKeyConstants::USERNAME);
-    const auto password = Utils::loadEncryptedString(StoreKeyConstants::PASSWORD);
+    const auto username = Utils::loadEncryptedString(*store, StoreKeyConstants::USERNAME);
+    const auto password = Utils::loadEncryptedString(*store, StoreKeyConstants::PASSWORD);
     if (!username || !password || username->empty() || password->empty()) {
         return;
     }
     view().setCredentials(*username, *password);
-    if (Utils::loadEncryptedBoolean(StoreKeyConstants::EXPLICIT_LOGOUT)) {
+    if (Utils::loadEncryptedBoolean(*store, StoreKeyConstants::EXPLICIT_LOGOUT)) {
         return;
     }
     auto account = std::make_shared<AccountVO>();
@@ -126,10 +128,10 @@ void LoginMediator::handleLoginSuccess(VanillaEvent&)
         return;
     }
     if (const auto& account = accountModel->account()) {
-        Utils::saveEncryptedString(StoreKeyConstants::USERNAME, account->username.value_or(""));
-        Utils::saveEncryptedString(StoreKeyConstants::PASSWORD, account->password.value_or(""));
+        Utils::saveEncryptedString(*store, StoreKeyConstants::USERNAME, account->username.value_or(""));
+        Utils::saveEncryptedString(*store, StoreKeyConstants::PASSWORD, account->password.value_or(""));
     }
-    Utils::saveEncryptedBoolean(StoreKeyConstants::EXPLICIT_LOGOUT, false);
+    Utils::saveEncryptedBoolean(*store, StoreKeyConstants::EXPLICIT_LOGOUT, false);
 
     if (platform::AnalyticsTracker::isSupported()) {
         const ScreenPresenter* presenter = view().presenter();

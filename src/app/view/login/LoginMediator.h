@@ -9,6 +9,7 @@
 
 namespace kwibo::platform {
 class AnalyticsTracker;
+class EncryptedStore;
 class FrameClock;
 class SystemBrowser;
 } // namespace kwibo::platform
@@ -30,6 +31,7 @@ public:
     std::shared_ptr<VersionCheckModel> versionCheckModel;
     std::shared_ptr<platform::FrameClock> frameClock;
     std::shared_ptr<platform::AnalyticsTracker> analytics;
+    std::shared_ptr<platform::EncryptedStore> store;
     std::shared_ptr<platform::SystemBrowser> browser;
 
     // "locales/" + market + ".csv" in the application directory; a value

@@ -11,7 +11,6 @@
 #include "app/theme/KWTextInput.h"
 #include "app/view/components/Dialog.h"
 #include "app/view/general/ScreenPresenter.h"
-#include "app/view/general/ViewRuntime.h"
 #include "app/view/locale/LocaleKeyConstants.h"
 #include "app/view/utils/Utils.h"
 #include "platform/analytics/AnalyticsTracker.h"
@@ -22,7 +21,6 @@
 #include "platform/display/EventType.h"
 #include "platform/display/Image.h"
 #include "platform/display/TouchEvent.h"
-#include "platform/runtime/Runtime.h"
 #include "platform/tween/TweenEngine.h"
 
 #include <utility>
@@ -61,7 +59,7 @@ std::string flagOf(const std::string& market)
 
 } // namespace
 
-LoginView::LoginView() = default;
+LoginView::LoginView(const ViewServices& services) : ScreenView(services) {}
 
 LoginView::~LoginView() = default;
 
@@ -200,7 +198,7 @@ void LoginView::showVersionDialog(std::shared_ptr<VersionCheckVO> versionCheck)
         return;
     }
     const std::string message = _versionCheckVO ? _versionCheckVO->message.value_or("") : "";
-    auto dialog = std::make_unique<Dialog>(message, Loc(Key::DIALOG_DOWNLOAD), Loc(Key::DIALOG_CANCEL));
+    auto dialog = std::make_unique<Dialog>(services(), message, Loc(Key::DIALOG_DOWNLOAD), Loc(Key::DIALOG_CANCEL));
     dialog->signalOK.add(*this, [this] { handleDownloadOK(); });
     dialog->signalCancel.add(*this, [this] { handleCancel(); });
     _dialog = addChild(std::move(dialog));
@@ -244,7 +242,7 @@ void LoginView::onTouchListener(platform::Event& event)
     }
     _countryCode = marketOfFlag(flag->name());
     restartAnalytics();
-    Utils::saveEncryptedString(StoreKeyConstants::COUNTRY, _countryCode);
+    Utils::saveEncryptedString(services().store, StoreKeyConstants::COUNTRY, _countryCode);
     signalCountryChanged.dispatch();
 }
 
@@ -253,7 +251,7 @@ void LoginView::restartAnalytics() const
     if (!platform::AnalyticsTracker::isSupported()) {
         return;
     }
-    auto& tracker = platform::Runtime::current().analytics();
+    auto& tracker = services().analytics;
     tracker.stopSession();
     AnalyticsSession::start(tracker, _countryCode);
 }
@@ -278,10 +276,9 @@ LoginView::HookResult LoginView::onShowHook(bool reversed)
     }
     setAlpha(0.0f);
     auto done = std::make_shared<platform::Signal<>>();
-    ViewRuntime::tweens().to(
-        *this, kFadeSeconds,
-        {platform::TweenProperty::of(*this, "alpha", &LoginView::alpha, &LoginView::setAlpha, 1.0)},
-        {.onComplete = [done] { done->dispatch(); }});
+    services().tweens.to(*this, kFadeSeconds,
+                         {platform::TweenProperty::of(*this, "alpha", &LoginView::alpha, &LoginView::setAlpha, 1.0)},
+                         {.onComplete = [done] { done->dispatch(); }});
     return done;
 }
 

@@ -40,7 +40,7 @@ public:
     static constexpr float FLAG_ROW_SCALE = 0.6f;
     static constexpr double kFadeSeconds = 0.5;
 
-    LoginView();
+    explicit LoginView(const ViewServices& services);
     ~LoginView() override;
 
     // The market whose flag carries the marker; set before init.

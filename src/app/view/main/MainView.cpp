@@ -8,6 +8,7 @@
 #include "app/model/constants/ScreenConstants.h"
 #include "app/model/general/ScreenVO.h"
 #include "app/theme/KWTheme.h"
+#include "app/view/general/ViewServices.h"
 #include "app/view/main/AppScreens.h"
 #include "app/view/navigator/NavigatorView.h"
 #include "app/view/sidemenu/SideMenuView.h"
@@ -53,12 +54,16 @@ std::int32_t toChildID(const nlohmann::json& value)
 
 } // namespace
 
-MainView::MainView(platform::Runtime& runtime, AvatarLoader* avatars) : _runtime(runtime), _avatars(avatars)
+MainView::MainView(platform::Runtime& runtime, std::optional<AvatarLoader::URLTemplate> avatars) : _runtime(runtime)
 {
     _viewTree = std::make_unique<platform::StageViewTree>(runtime.stage());
     // Its start-up runs when this view enters the stage, so every mapping is
     // in place before the build adds the first view.
     _context = std::make_unique<AppContext>(*this, *_viewTree, runtime, &AppScreens::mapMediators);
+    if (avatars) {
+        _avatars = std::make_unique<AvatarLoader>(runtime.http(), runtime.bitmapDecoder(), runtime.pngEncoder(),
+                                                  runtime.store(), _context->fileCache(), std::move(*avatars));
+    }
 
     _connections.emplace_back(addEventListener(platform::EventType::AddedToStage, *this, [this](platform::Event&) {
         if (!_assetManager) {
@@ -111,14 +116,17 @@ void MainView::buildUI()
     if (_initialized) {
         return;
     }
-    _theme = std::make_unique<KWTheme>(*stage(), *_assetManager);
+    _theme = std::make_unique<KWTheme>(*stage(), *_assetManager, _runtime.store());
 
-    auto navigator = std::make_unique<NavigatorView>(*_assetManager, _avatars);
+    // Every view below reaches the runtime through these; the runtime
+    // outlives this view.
+    const ViewServices services = ViewServices::of(_runtime);
+    auto navigator = std::make_unique<NavigatorView>(services, *_assetManager, _avatars.get());
     AppScreens::registerAll(*navigator);
     _navigator = addChild(std::move(navigator));
     _connections.emplace_back(_navigator->signalIdle.add(*this, [this] { openWaitingLink(); }));
 
-    auto sideMenu = std::make_unique<SideMenuView>(_avatars);
+    auto sideMenu = std::make_unique<SideMenuView>(services, _avatars.get());
     sideMenu->setX(static_cast<float>(Constants::stageWidth() - LayoutConstants::navBarSize()));
     _sideMenu = addChild(std::move(sideMenu));
 

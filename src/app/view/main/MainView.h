@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/view/sidemenu/AvatarLoader.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/signals/Connection.h"
 
@@ -19,7 +20,6 @@ class StageViewTree;
 namespace kwibo {
 
 class AppContext;
-class AvatarLoader;
 class KWTheme;
 class NavigatorView;
 class SideMenuView;
@@ -35,10 +35,11 @@ public:
     static constexpr double SLIDE_SECONDS = 0.3;
     static constexpr double RETURN_OVERLAY_DELAY_SECONDS = 2.0;
 
-    // The context gets `runtime`'s services; the navigation bar's and the
-    // side menu's avatars come through `avatars` (none: no avatars). Both
-    // must outlive the view.
-    explicit MainView(platform::Runtime& runtime, AvatarLoader* avatars = nullptr);
+    // The context gets `runtime`'s services, which must outlive the view.
+    // With `avatars`, the navigation bar and the side menu's rows show the
+    // children's pictures, loaded from that URL template (an empty one: the
+    // stored market's host) through the context's file cache; without, none.
+    explicit MainView(platform::Runtime& runtime, std::optional<AvatarLoader::URLTemplate> avatars = std::nullopt);
     ~MainView() override;
 
     void dispose() override;
@@ -74,7 +75,8 @@ private:
     std::unique_ptr<AppContext> _context;
     std::unique_ptr<platform::AssetManager> _assetManager;
     std::unique_ptr<KWTheme> _theme;
-    AvatarLoader* _avatars = nullptr;
+    // After the context: it uses the context's cache, so it goes first.
+    std::unique_ptr<AvatarLoader> _avatars;
     NavigatorView* _navigator = nullptr;
     SideMenuView* _sideMenu = nullptr;
     bool _initialized = false;

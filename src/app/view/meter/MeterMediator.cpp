@@ -11,6 +11,7 @@
 #include "app/view/utils/Utils.h"
 #include "platform/debug/DebugConsole.h"
 #include "platform/framework/Injector.h"
+#include "platform/store/EncryptedStore.h"
 
 #include <string>
 
@@ -20,6 +21,7 @@ void MeterMediator::injectDependencies(platform::Injector& injector)
 {
     injector.inject(accountModel);
     injector.inject(childrenModel);
+    injector.inject(store);
 }
 
 void MeterMediator::onRegister()
@@ -91,10 +93,10 @@ void MeterMediator::registerPush()
     // Every new meter screen asks again until the device reports the
     // channel; never while the parent has switched push messages off.
     if (PushSubscription::isSubscribed(push, accountID) ||
-        Utils::loadEncryptedBoolean(StoreKeyConstants::DISABLE_PUSH_FORCED)) {
+        Utils::loadEncryptedBoolean(*store, StoreKeyConstants::DISABLE_PUSH_FORCED)) {
         return;
     }
-    PushSubscription::registerAccount(push, accountID);
+    PushSubscription::registerAccount(push, *store, accountID);
 }
 
 } // namespace kwibo

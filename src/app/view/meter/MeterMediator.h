@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <memory>
 
+namespace kwibo::platform {
+class EncryptedStore;
+} // namespace kwibo::platform
+
 namespace kwibo {
 
 class AccountModel;
@@ -21,6 +25,7 @@ class MeterMediator : public platform::MediatorFor<MeterView> {
 public:
     std::shared_ptr<AccountModel> accountModel;
     std::shared_ptr<ChildrenModel> childrenModel;
+    std::shared_ptr<platform::EncryptedStore> store;
 
     // The child active when the screen was made (0 for none): the screen
     // is that child's, also when another child becomes active meanwhile.

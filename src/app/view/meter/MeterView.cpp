@@ -7,7 +7,6 @@
 #include "app/model/constants/StoreKeyConstants.h"
 #include "app/theme/KWLabel.h"
 #include "app/view/components/Meter.h"
-#include "app/view/general/ViewRuntime.h"
 #include "app/view/locale/LocaleKeyConstants.h"
 #include "app/view/navigator/NavigatorView.h"
 #include "app/view/utils/SolidColorImage.h"
@@ -24,7 +23,7 @@ namespace kwibo {
 
 using platform::TweenProperty;
 
-MeterView::MeterView() = default;
+MeterView::MeterView(const ViewServices& services) : ScreenView(services) {}
 
 MeterView::~MeterView() = default;
 
@@ -40,7 +39,7 @@ void MeterView::onInitCompleteHook()
 
     // Centred across, its middle 6 design points below the middle of the
     // band between the bar and the panel.
-    _meter = emplaceChild<Meter>(*_assetManager);
+    _meter = emplaceChild<Meter>(services(), *_assetManager);
     _meter->signalDoneAnimating.add(*this, [this] { handleDoneAnimating(); });
     _meter->signalMeterPressed.add(*this, [this] { handleMeterTouch(); });
     _meter->setX(static_cast<float>(Utils::centeredPosition(stageWidth, _meter->width())));
@@ -177,17 +176,17 @@ std::shared_ptr<platform::Signal<>> MeterView::transition(float toX, float toAlp
     auto done = std::make_shared<platform::Signal<>>();
     // The tween holds the signal, so it outlives a screen disposed by its
     // own completion.
-    ViewRuntime::tweens().to(*this, kTransitionSeconds,
-                             {TweenProperty::of(*this, "x", &MeterView::x, &MeterView::setX, toX),
-                              TweenProperty::of(*this, "alpha", &MeterView::alpha, &MeterView::setAlpha, toAlpha)},
-                             {.onComplete = [done] { done->dispatch(); }});
+    services().tweens.to(*this, kTransitionSeconds,
+                         {TweenProperty::of(*this, "x", &MeterView::x, &MeterView::setX, toX),
+                          TweenProperty::of(*this, "alpha", &MeterView::alpha, &MeterView::setAlpha, toAlpha)},
+                         {.onComplete = [done] { done->dispatch(); }});
     return done;
 }
 
 void MeterView::movePanel(float toY, double delay)
 {
     auto& panel = *_bottom;
-    ViewRuntime::tweens().to(
+    services().tweens.to(
         panel, kTransitionSeconds,
         {TweenProperty::of(panel, "y", &platform::DisplayObject::y, &platform::DisplayObject::setY, toY)},
         {.delay = delay});
@@ -195,10 +194,10 @@ void MeterView::movePanel(float toY, double delay)
 
 void MeterView::handleDoneAnimating()
 {
-    if (!_childVO || Utils::loadEncryptedBoolean(StoreKeyConstants::FIRST_RUN_METER)) {
+    if (!_childVO || Utils::loadEncryptedBoolean(services().store, StoreKeyConstants::FIRST_RUN_METER)) {
         return;
     }
-    Utils::saveEncryptedBoolean(StoreKeyConstants::FIRST_RUN_METER, true);
+    Utils::saveEncryptedBoolean(services().store, StoreKeyConstants::FIRST_RUN_METER, true);
     showTips();
 }
 
@@ -213,8 +212,10 @@ void MeterView::dispose()
         _meter->signalMeterPressed.removeAll();
         _meter->signalDoneAnimating.removeAll();
     }
-    if (_bottom != nullptr && ViewRuntime::isInstalled()) {
-        ViewRuntime::tweens().killTweensOf(*_bottom);
+    // The runtime disposes the display list before it lets go of the tween
+    // engine, so the engine is still there.
+    if (_bottom != nullptr) {
+        services().tweens.killTweensOf(*_bottom);
     }
     _meter = nullptr;
     _bottom = nullptr;

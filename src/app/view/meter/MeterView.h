@@ -58,7 +58,7 @@ public:
         {0x00CD00, 0x41A743},
     }};
 
-    MeterView();
+    explicit MeterView(const ViewServices& services);
     ~MeterView() override;
 
     // Shows the child: its tip, the panel's colours and the meter's score.

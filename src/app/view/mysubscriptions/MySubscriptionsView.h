@@ -10,7 +10,7 @@ class MySubscriptionsView : public PlaceholderView {
 public:
     static constexpr const char* LABEL = "MY SUBSCRIPTIONS";
 
-    MySubscriptionsView() : PlaceholderView(LABEL) {}
+    explicit MySubscriptionsView(const ViewServices& services) : PlaceholderView(services, LABEL) {}
 };
 
 } // namespace kwibo

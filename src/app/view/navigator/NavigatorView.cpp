@@ -10,7 +10,6 @@
 #include "app/theme/KWButtonNavigation.h"
 #include "app/theme/KWLabel.h"
 #include "app/view/general/ScreenView.h"
-#include "app/view/general/ViewRuntime.h"
 #include "app/view/utils/SolidColorImage.h"
 #include "app/view/utils/Utils.h"
 #include "platform/assets/AssetManager.h"
@@ -42,8 +41,8 @@ float points(int value)
 
 } // namespace
 
-NavigatorView::NavigatorView(platform::AssetManager& assetManager, AvatarLoader* avatars)
-    : _assetManager(assetManager), _avatars(avatars)
+NavigatorView::NavigatorView(const ViewServices& services, platform::AssetManager& assetManager, AvatarLoader* avatars)
+    : ScreenPresenter(services), _assetManager(assetManager), _avatars(avatars)
 {
     const int stageWidth = Constants::stageWidth();
     const int stageHeight = Constants::stageHeight();
@@ -270,7 +269,7 @@ void NavigatorView::pulseReward()
     // A pulse that starts while one runs starts over from the rest size.
     _pulse.kill();
     _rewardView->setScale(1.0f);
-    auto& tweens = ViewRuntime::tweens();
+    auto& tweens = services().tweens;
     _pulse = tweens.to(*_rewardView, kPulseSeconds,
                        {platform::TweenProperty::of(*_rewardView, "scaleX", &platform::DisplayObject::scaleX,
                                                     &platform::DisplayObject::setScaleX, kPulseScale),
@@ -283,7 +282,7 @@ void NavigatorView::slideBar(bool shown)
 {
     _barShown = shown;
     const float to = shown ? 0.0f : -points(LayoutConstants::navBarSize());
-    ViewRuntime::tweens().to(
+    services().tweens.to(
         *_bar, kBarSlideSeconds,
         {platform::TweenProperty::of(*_bar, "y", &platform::DisplayObject::y, &platform::DisplayObject::setY, to)});
 }

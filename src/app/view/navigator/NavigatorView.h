@@ -41,9 +41,10 @@ public:
     static constexpr double kPulseSeconds = 0.5;
     static constexpr float kPulseScale = 1.1f;
 
-    // The textures come from the root view's shared manager, the child's
-    // avatar through `avatars` (none: no avatar); both must outlive the view.
-    explicit NavigatorView(platform::AssetManager& assetManager, AvatarLoader* avatars = nullptr);
+    // The screens get `services`; the textures come from the root view's
+    // shared manager, the child's avatar through `avatars` (none: no
+    // avatar); both must outlive the view.
+    NavigatorView(const ViewServices& services, platform::AssetManager& assetManager, AvatarLoader* avatars = nullptr);
     ~NavigatorView() override;
 
     bool showScreen(std::shared_ptr<ScreenVO> screenVO) override;

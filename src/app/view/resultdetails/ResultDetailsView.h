@@ -13,6 +13,8 @@ namespace kwibo {
 // screen goes.
 class ResultDetailsView : public WebPageScreenView {
 public:
+    using WebPageScreenView::WebPageScreenView;
+
     // Where the details of that child's result would load; it does nothing.
     void loadDetails(const std::string& childID, std::int32_t resultID);
 };

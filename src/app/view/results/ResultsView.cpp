@@ -41,7 +41,7 @@ ResultsView::Choices ResultsView::choicesFor(std::int32_t categoryID)
     }
 }
 
-ResultsView::ResultsView() = default;
+ResultsView::ResultsView(const ViewServices& services) : ScreenView(services) {}
 
 ResultsView::~ResultsView() = default;
 
@@ -121,8 +121,8 @@ void ResultsView::updateResults(const ResultList& results)
         _list->setContentHeight(std::numeric_limits<float>::quiet_NaN());
     }
 
-    if (!Utils::loadEncryptedBoolean(choices.firstRunKey)) {
-        Utils::saveEncryptedBoolean(choices.firstRunKey, true);
+    if (!Utils::loadEncryptedBoolean(services().store, choices.firstRunKey)) {
+        Utils::saveEncryptedBoolean(services().store, choices.firstRunKey, true);
         showTips();
     }
 }

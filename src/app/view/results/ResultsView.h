@@ -43,7 +43,7 @@ public:
     };
     static Choices choicesFor(std::int32_t categoryID);
 
-    ResultsView();
+    explicit ResultsView(const ViewServices& services);
     ~ResultsView() override;
 
     // The header, the empty list and the tip for the category, replacing

@@ -18,7 +18,7 @@
 
 namespace kwibo {
 
-SettingsView::SettingsView() = default;
+SettingsView::SettingsView(const ViewServices& services) : ScreenView(services) {}
 
 SettingsView::~SettingsView() = default;
 
@@ -61,16 +61,16 @@ void SettingsView::handleCheckChanged(bool selected, int id)
     }
     auto& push = PushNotification::getInstance();
     if (!selected) {
-        Utils::saveEncryptedBoolean(StoreKeyConstants::DISABLE_PUSH_FORCED, true);
+        Utils::saveEncryptedBoolean(services().store, StoreKeyConstants::DISABLE_PUSH_FORCED, true);
         // Every subscription of the device, other accounts' too.
         push.unsubscribeAllChannels();
         return;
     }
-    Utils::saveEncryptedBoolean(StoreKeyConstants::DISABLE_PUSH_FORCED, false);
+    Utils::saveEncryptedBoolean(services().store, StoreKeyConstants::DISABLE_PUSH_FORCED, false);
     // The channel with the stored market's keys, as the meter screen
     // registers it. Nothing waits for the service: the switch shows the
     // choice at once.
-    PushSubscription::registerAccount(push, accountID());
+    PushSubscription::registerAccount(push, services().store, accountID());
 }
 
 void SettingsView::dispose()

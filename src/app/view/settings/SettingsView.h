@@ -23,7 +23,7 @@ class SettingsView : public ScreenView {
 public:
     static constexpr int ID_PUSH_MESSAGES = 0;
 
-    SettingsView();
+    explicit SettingsView(const ViewServices& services);
     ~SettingsView() override;
 
     // The parent's account id in decimal: turns the switch on when the

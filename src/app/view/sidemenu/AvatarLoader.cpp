@@ -48,8 +48,10 @@ struct AvatarLoader::Load {
 };
 
 AvatarLoader::AvatarLoader(platform::HttpClient& httpClient, platform::BitmapDecoder& decoder,
-                           platform::PngEncoder& encoder, URLTemplate urlTemplate)
-    : _httpClient(httpClient), _decoder(decoder), _encoder(encoder), _urlTemplate(std::move(urlTemplate))
+                           platform::PngEncoder& encoder, platform::EncryptedStore& store, FileCache& cache,
+                           URLTemplate urlTemplate)
+    : _httpClient(httpClient), _decoder(decoder), _encoder(encoder), _store(store), _cache(cache),
+      _urlTemplate(std::move(urlTemplate))
 {}
 
 AvatarLoader::~AvatarLoader() = default;
@@ -81,7 +83,7 @@ platform::Connection AvatarLoader::load(int childID, int size, Deliver deliver)
     const std::string key = load->key;
     _loads.emplace(id, std::move(load));
 
-    auto cached = FileCache::readBytesFromCache(key, FileCache::JPEG_EXTENSION);
+    auto cached = _cache.readBytesFromCache(key, FileCache::JPEG_EXTENSION);
     if (cached && !cached->empty()) {
         find(id)->fromCache = true;
         decode(id, std::move(*cached));
@@ -101,7 +103,7 @@ void AvatarLoader::startDownload(std::uint64_t id)
 {
     Load* load = find(id);
     load->fromCache = false;
-    const std::string urlTemplate = _urlTemplate ? _urlTemplate() : WebserviceConstants::getAvatarURL();
+    const std::string urlTemplate = _urlTemplate ? _urlTemplate() : WebserviceConstants::getAvatarURL(_store);
     const std::string url = avatarURL(urlTemplate, load->childID, load->size);
     // Children's pictures travel over TLS only, whoever set the template.
     if (!platform::TextUtils::startsWithNoCase(url, "https://")) {
@@ -198,7 +200,7 @@ void AvatarLoader::encoded(std::uint64_t id)
     }
     const auto bytes = load->encodeJob->takeBytes();
     load->encodeJob.reset();
-    if (!FileCache::writeBytesToCache(load->key, Constants::DEFAULT_CACHE_TIME, bytes, FileCache::JPEG_EXTENSION)) {
+    if (!_cache.writeBytesToCache(load->key, Constants::DEFAULT_CACHE_TIME, bytes, FileCache::JPEG_EXTENSION)) {
         DebugConsole::line("AvatarLoader: could not cache avatar " + load->key);
     }
     end(id);

@@ -14,11 +14,14 @@
 
 namespace kwibo::platform {
 class BitmapDecoder;
+class EncryptedStore;
 class HttpClient;
 class PngEncoder;
 } // namespace kwibo::platform
 
 namespace kwibo {
+
+class FileCache;
 
 // Loads children's avatars for the side menu's rows (50 points) and the
 // navigation bar (40 points).
@@ -46,7 +49,8 @@ public:
     // Gets the picture; the caller adds it where it belongs.
     using Deliver = std::function<void(std::unique_ptr<AvatarImage>)>;
     // The URL template ("{0}" child id, "{1}" pixels); none given:
-    // WebserviceConstants::getAvatarURL, read at each load.
+    // WebserviceConstants::getAvatarURL of the store's market, read at each
+    // load.
     using URLTemplate = std::function<std::string()>;
 
     static constexpr int ROW_AVATAR_SIZE = 50;
@@ -56,9 +60,10 @@ public:
     // frames.
     static constexpr int MAX_SOURCE_PIXELS = 1024;
 
-    // All three must outlive the loader.
+    // The runtime's services and the context's file cache; all must outlive
+    // the loader.
     AvatarLoader(platform::HttpClient& httpClient, platform::BitmapDecoder& decoder, platform::PngEncoder& encoder,
-                 URLTemplate urlTemplate = {});
+                 platform::EncryptedStore& store, FileCache& cache, URLTemplate urlTemplate = {});
     AvatarLoader(const AvatarLoader&) = delete;
     AvatarLoader& operator=(const AvatarLoader&) = delete;
     // Drops every load still running: no picture, no cache write.
@@ -94,6 +99,8 @@ private:
     platform::HttpClient& _httpClient;
     platform::BitmapDecoder& _decoder;
     platform::PngEncoder& _encoder;
+    platform::EncryptedStore& _store;
+    FileCache& _cache;
     URLTemplate _urlTemplate;
     std::map<std::uint64_t, std::unique_ptr<Load>> _loads;
     std::uint64_t _nextID = 1;

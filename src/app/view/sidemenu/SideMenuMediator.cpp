@@ -12,6 +12,7 @@
 #include "platform/assets/AssetManager.h"
 #include "platform/debug/DebugConsole.h"
 #include "platform/framework/Injector.h"
+#include "platform/store/EncryptedStore.h"
 
 #include <string>
 #include <utility>
@@ -36,6 +37,7 @@ std::shared_ptr<ScreenVO> menuScreen(const char* id, const char* titleKey)
 void SideMenuMediator::injectDependencies(platform::Injector& injector)
 {
     injector.inject(childrenModel);
+    injector.inject(store);
 }
 
 void SideMenuMediator::onRegister()
@@ -138,7 +140,7 @@ void SideMenuMediator::stopListeningForLogout()
 
 void SideMenuMediator::endSession()
 {
-    Utils::saveEncryptedBoolean(StoreKeyConstants::EXPLICIT_LOGOUT, true);
+    Utils::saveEncryptedBoolean(*store, StoreKeyConstants::EXPLICIT_LOGOUT, true);
     childrenModel->setChildren(std::nullopt);
     childrenModel->setActiveChildID(0);
     childrenModel->setSelectedCategory(nullptr);

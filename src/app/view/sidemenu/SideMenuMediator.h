@@ -5,6 +5,10 @@
 
 #include <memory>
 
+namespace kwibo::platform {
+class EncryptedStore;
+} // namespace kwibo::platform
+
 namespace kwibo {
 
 class ChildrenModel;
@@ -17,6 +21,7 @@ struct WebServiceResultVO;
 class SideMenuMediator : public platform::MediatorFor<SideMenuView> {
 public:
     std::shared_ptr<ChildrenModel> childrenModel;
+    std::shared_ptr<platform::EncryptedStore> store;
 
 protected:
     void injectDependencies(platform::Injector& injector) override;

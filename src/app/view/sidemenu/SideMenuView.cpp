@@ -19,7 +19,6 @@
 #include "platform/display/Touch.h"
 #include "platform/display/TouchEvent.h"
 #include "platform/events/DataEvent.h"
-#include "platform/runtime/Runtime.h"
 #include "platform/scrolling/ScrollContainer.h"
 #include "platform/scrolling/VerticalLayout.h"
 
@@ -40,16 +39,18 @@ float points(int value)
     return static_cast<float>(value);
 }
 
-void trackSideMenuEvent(const char* action)
+void trackSideMenuEvent(platform::AnalyticsTracker& analytics, const char* action)
 {
     if (platform::AnalyticsTracker::isSupported()) {
-        platform::Runtime::current().analytics().trackEvent(GAConstants::SIDEMENU, action);
+        analytics.trackEvent(GAConstants::SIDEMENU, action);
     }
 }
 
 } // namespace
 
-SideMenuView::SideMenuView(AvatarLoader* avatars) : _avatars(avatars) {}
+SideMenuView::SideMenuView(const ViewServices& services, AvatarLoader* avatars)
+    : ScreenView(services), _avatars(avatars)
+{}
 
 SideMenuView::~SideMenuView() = default;
 
@@ -138,10 +139,11 @@ void SideMenuView::updateChildren(const ChildList& children, const std::shared_p
         _childRows.insert(_childRows.begin(), _list->addChildAt(std::move(row), 1));
     }
 
-    if (!_childRows.empty() && _tipAdded && !Utils::loadEncryptedBoolean(StoreKeyConstants::FIRST_RUN_SIDE_MENU)) {
+    if (!_childRows.empty() && _tipAdded &&
+        !Utils::loadEncryptedBoolean(services().store, StoreKeyConstants::FIRST_RUN_SIDE_MENU)) {
         // Without a tip (no locale file yet) the flag waits for a list that
         // can show it.
-        Utils::saveEncryptedBoolean(StoreKeyConstants::FIRST_RUN_SIDE_MENU, true);
+        Utils::saveEncryptedBoolean(services().store, StoreKeyConstants::FIRST_RUN_SIDE_MENU, true);
         showTips();
     }
 }
@@ -197,10 +199,13 @@ void SideMenuView::handleCellTouch(platform::Event& event)
     }
     // Copied: a listener may rebuild the rows, this one among them.
     const SideMenuCell::Trigger row = trigger->data();
+    // Taken first: the event is sent after the listeners, which may dispose
+    // the menu.
+    platform::AnalyticsTracker& analytics = services().analytics;
     switch (row.id) {
     case ID_CHILD:
         signalChildSelected.dispatch(row.tag);
-        trackSideMenuEvent(GAConstants::EVT_SWITCH_USER);
+        trackSideMenuEvent(analytics, GAConstants::EVT_SWITCH_USER);
         break;
     case ID_ADD_CHILD:
         signalAddChild.dispatch();
@@ -216,7 +221,7 @@ void SideMenuView::handleCellTouch(platform::Event& event)
         break;
     case ID_LOGOUT:
         signalLogout.dispatch();
-        trackSideMenuEvent(GAConstants::EVT_LOGOUT);
+        trackSideMenuEvent(analytics, GAConstants::EVT_LOGOUT);
         break;
     default:
         break;

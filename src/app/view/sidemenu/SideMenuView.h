@@ -52,7 +52,7 @@ public:
 
     // The child rows' avatars come through `avatars` (it must outlive the
     // view); none: the rows show none.
-    explicit SideMenuView(AvatarLoader* avatars = nullptr);
+    explicit SideMenuView(const ViewServices& services, AvatarLoader* avatars = nullptr);
     ~SideMenuView() override;
 
     // Replaces the child rows, children in reverse order right under the

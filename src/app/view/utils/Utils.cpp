@@ -2,7 +2,6 @@
 
 #include "platform/debug/DebugConsole.h"
 #include "platform/device/DeviceInfo.h"
-#include "platform/runtime/Runtime.h"
 #include "platform/store/EncryptedStore.h"
 #include "platform/text/UnicodeCase.h"
 #include "platform/text/Utf8.h"
@@ -73,16 +72,16 @@ int Utils::centeredPosition(int stageLength, double objectLength)
     return static_cast<int>(half(stageLength) - half(objectLength));
 }
 
-void Utils::saveEncryptedString(std::string_view key, std::string_view text)
+void Utils::saveEncryptedString(platform::EncryptedStore& store, std::string_view key, std::string_view text)
 {
-    if (!platform::Runtime::current().store().setItem(key, text)) {
+    if (!store.setItem(key, text)) {
         reportUnsaved(key);
     }
 }
 
-std::optional<std::string> Utils::loadEncryptedString(std::string_view key)
+std::optional<std::string> Utils::loadEncryptedString(platform::EncryptedStore& store, std::string_view key)
 {
-    const auto bytes = platform::Runtime::current().store().getItem(key);
+    const auto bytes = store.getItem(key);
     if (!bytes) {
         return std::nullopt;
     }
@@ -91,17 +90,17 @@ std::optional<std::string> Utils::loadEncryptedString(std::string_view key)
     return platform::Utf8::sanitize(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
 }
 
-void Utils::saveEncryptedBoolean(std::string_view key, bool value)
+void Utils::saveEncryptedBoolean(platform::EncryptedStore& store, std::string_view key, bool value)
 {
     const std::uint8_t byte = value ? 1 : 0;
-    if (!platform::Runtime::current().store().setItem(key, std::span<const std::uint8_t>(&byte, 1))) {
+    if (!store.setItem(key, std::span<const std::uint8_t>(&byte, 1))) {
         reportUnsaved(key);
     }
 }
 
-bool Utils::loadEncryptedBoolean(std::string_view key)
+bool Utils::loadEncryptedBoolean(platform::EncryptedStore& store, std::string_view key)
 {
-    const auto bytes = platform::Runtime::current().store().getItem(key);
+    const auto bytes = store.getItem(key);
     return bytes && !bytes->empty() && bytes->front() != 0;
 }
 

@@ -7,6 +7,10 @@
 #include <string>
 #include <string_view>
 
+namespace kwibo::platform {
+class EncryptedStore;
+} // namespace kwibo::platform
+
 namespace kwibo {
 
 // Anything with a position and a size: display objects, and fakes in tests.
@@ -54,12 +58,15 @@ public:
     // (rounded down) of the length cut to a whole number.
     static int centeredPosition(int stageLength, double objectLength);
 
-    // Texts are stored as their UTF-8 bytes alone; an absent key reads none.
-    static void saveEncryptedString(std::string_view key, std::string_view text);
-    static std::optional<std::string> loadEncryptedString(std::string_view key);
+    // Settings in the given store (the runtime's, lent by the context or the
+    // root view). Texts are stored as their UTF-8 bytes alone; an absent key
+    // reads none. A value the store cannot keep is reported in a debug line
+    // and lasts for the session only.
+    static void saveEncryptedString(platform::EncryptedStore& store, std::string_view key, std::string_view text);
+    static std::optional<std::string> loadEncryptedString(platform::EncryptedStore& store, std::string_view key);
     // One byte, 1 or 0; an absent key reads false.
-    static void saveEncryptedBoolean(std::string_view key, bool value);
-    static bool loadEncryptedBoolean(std::string_view key);
+    static void saveEncryptedBoolean(platform::EncryptedStore& store, std::string_view key, bool value);
+    static bool loadEncryptedBoolean(platform::EncryptedStore& store, std::string_view key);
 
     static bool isAndroid();
 };

@@ -33,9 +33,10 @@ protected:
     }
 
     // The question the entry class asks the device.
-    static std::string establish()
+    std::string establish()
     {
-        return Market::establish([] { return TAVOUtils::getInstance().getOriginCountryCode(TAVOUtils::COUNTRY_US); });
+        return Market::establish(runtime().store(),
+                                 [] { return TAVOUtils::getInstance().getOriginCountryCode(TAVOUtils::COUNTRY_US); });
     }
 };
 
@@ -68,11 +69,12 @@ TEST_F(MarketTest, StoredMarketWinsAndAnythingElseBecomesUs)
                      row.locale);
         restart(); // an empty store
         if (row.stored) {
-            Utils::saveEncryptedString(StoreKeyConstants::COUNTRY, *row.stored);
+            Utils::saveEncryptedString(runtime().store(), StoreKeyConstants::COUNTRY, *row.stored);
         }
         DeviceInfo::setDefaultLocale(row.locale);
         EXPECT_EQ(establish(), row.market);
-        EXPECT_EQ(Utils::loadEncryptedString(StoreKeyConstants::COUNTRY), row.market) << "stored again";
+        EXPECT_EQ(Utils::loadEncryptedString(runtime().store(), StoreKeyConstants::COUNTRY), row.market)
+            << "stored again";
     }
 }
 
@@ -92,8 +94,8 @@ TEST_F(MarketTest, TheDeviceIsAskedOnlyWhileNothingIsStored)
         ++asked;
         return std::string("nl");
     };
-    EXPECT_EQ(Market::establish(device), "nl");
-    EXPECT_EQ(Market::establish(device), "nl");
+    EXPECT_EQ(Market::establish(runtime().store(), device), "nl");
+    EXPECT_EQ(Market::establish(runtime().store(), device), "nl");
     EXPECT_EQ(asked, 1);
 }
 

@@ -69,7 +69,7 @@ protected:
     std::shared_ptr<JSONWebService> send(int id, const std::string& url,
                                          const std::optional<platform::FormFields>& fields = std::nullopt)
     {
-        auto transport = std::make_shared<JSONWebService>(id);
+        auto transport = std::make_shared<JSONWebService>(id, runtime().http());
         transport->jsonWebServiceHttpStatus.add([this](platform::HttpStatusEvent& e, int callId) {
             reports_.events.push_back("status");
             reports_.status = e.status();
@@ -165,13 +165,50 @@ TEST_F(JSONWebServiceTest, ARedirectToAnotherOriginIsRefusedAndTheFormGoesNowher
     EXPECT_EQ(other.requestCount(), 0u);
 }
 
-TEST_F(JSONWebServiceTest, ListenerMayDropTheTransportOnItsLastEvent)
+// Whichever signal a listener drops the transport from, the transport goes
+// at once and nothing is reported after that event.
+TEST_F(JSONWebServiceTest, ListenerMayDropTheTransportOnAnyOfItsEvents)
 {
+    enum class Drop { OnStatus, OnComplete, OnIOError, OnSecurityError };
+    const struct {
+        Drop drop;
+        std::vector<std::string> events;
+    } cases[] = {
+        {Drop::OnStatus, {"status"}},
+        {Drop::OnComplete, {"status", "complete"}},
+        {Drop::OnIOError, {"status", "ioError"}},
+        // Last: it needs a client that does not trust the server.
+        {Drop::OnSecurityError, {"status", "securityError"}},
+    };
     server_.reply("POST", "/x", {200, {}, "{}", "application/json"});
-    auto transport = send(5, server_.url("/x"));
-    transport->jsonWebServiceCompleteSignal.add([&](platform::HttpCompleteEvent&, int, int) { transport.reset(); });
-    ASSERT_TRUE(pumpUntil([&] { return transport == nullptr; }));
-    EXPECT_EQ(reports_.events.back(), "complete");
+    for (const auto& c : cases) {
+        reports_ = {};
+        std::string url = server_.url("/x");
+        if (c.drop == Drop::OnIOError) {
+            url = "https://127.0.0.1:" + std::to_string(kwibo::testing::SilentListener::closedPort()) + "/x";
+        } else if (c.drop == Drop::OnSecurityError) {
+            useClient(certs_->otherCaFile());
+        }
+        auto transport = send(5, url);
+        const auto drop = [&transport] { transport.reset(); };
+        switch (c.drop) {
+        case Drop::OnStatus:
+            transport->jsonWebServiceHttpStatus.add([&](platform::HttpStatusEvent&, int) { drop(); });
+            break;
+        case Drop::OnComplete:
+            transport->jsonWebServiceCompleteSignal.add([&](platform::HttpCompleteEvent&, int, int) { drop(); });
+            break;
+        case Drop::OnIOError:
+            transport->jsonWebServiceIOErrorSignal.add([&](platform::HttpErrorEvent&, int) { drop(); });
+            break;
+        case Drop::OnSecurityError:
+            transport->jsonWebServiceSecurityErrorSignal.add([&](platform::HttpErrorEvent&, int) { drop(); });
+            break;
+        }
+        ASSERT_TRUE(pumpUntil([&] { return transport == nullptr; })) << c.events.back();
+        drain();
+        EXPECT_EQ(reports_.events, c.events);
+    }
 }
 
 } // namespace

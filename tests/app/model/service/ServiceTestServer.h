@@ -3,7 +3,6 @@
 #include "loopback/LoopbackServer.h"
 #include "loopback/TestCertificates.h"
 #include "platform/http/HttpClient.h"
-#include "platform/http/HttpClientConfig.h"
 #include "support/RuntimeFixture.h"
 
 #include <gtest/gtest.h>
@@ -34,22 +33,9 @@ protected:
         RuntimeFixture::SetUp();
     }
 
-    platform::HeadlessHarness::Options harnessOptions() const override
+    HarnessOptions harnessOptions() const override
     {
-        platform::HeadlessHarness::Options o;
-        o.runtime.http = fastConfig(caFile_);
-        o.runtime.apiUrl = apiUrl_;
-        return o;
-    }
-
-    static platform::HttpClientConfig fastConfig(const std::string& caFile)
-    {
-        platform::HttpClientConfig config;
-        config.caBundle = caFile;
-        config.connectTimeout = std::chrono::milliseconds(1000);
-        config.lowSpeedTime = std::chrono::seconds(1);
-        config.totalTimeout = std::chrono::milliseconds(3000);
-        return config;
+        return HarnessOptions().client(HarnessOptions::quickClient(caFile_)).webApi(apiUrl_);
     }
 
     // A fresh runtime whose client trusts `caFile` (the store starts empty).

@@ -14,12 +14,7 @@ namespace {
 
 class WebserviceConstantsTest : public kwibo::testing::RuntimeFixture {
 protected:
-    platform::HeadlessHarness::Options harnessOptions() const override
-    {
-        platform::HeadlessHarness::Options o;
-        o.runtime.apiUrl = apiUrl_;
-        return o;
-    }
+    HarnessOptions harnessOptions() const override { return HarnessOptions().webApi(apiUrl_); }
 
     std::optional<std::string> apiUrl_;
 };
@@ -39,13 +34,15 @@ TEST_F(WebserviceConstantsTest, StoredMarketSelectsHostsAndEveryOtherMarketGetsU
         {"NL", WebserviceConstants::KWIBO_API_URL_US, WebserviceConstants::KWIBO_API_AVATAR_URL_US},
         {"", WebserviceConstants::KWIBO_API_URL_US, WebserviceConstants::KWIBO_API_AVATAR_URL_US},
     };
-    EXPECT_EQ(WebserviceConstants::getAPIURL(), WebserviceConstants::KWIBO_API_URL_US) << "no stored market";
-    EXPECT_EQ(WebserviceConstants::getAvatarURL(), WebserviceConstants::KWIBO_API_AVATAR_URL_US);
+    EXPECT_EQ(WebserviceConstants::getAPIURL(runtime().store(), runtime().apiUrlOverride()),
+              WebserviceConstants::KWIBO_API_URL_US)
+        << "no stored market";
+    EXPECT_EQ(WebserviceConstants::getAvatarURL(runtime().store()), WebserviceConstants::KWIBO_API_AVATAR_URL_US);
     for (const auto& c : cases) {
         SCOPED_TRACE(*c.market);
         static_cast<void>(runtime().store().setItem("COUNTRY", *c.market));
-        EXPECT_EQ(WebserviceConstants::getAPIURL(), c.api);
-        EXPECT_EQ(WebserviceConstants::getAvatarURL(), c.avatar);
+        EXPECT_EQ(WebserviceConstants::getAPIURL(runtime().store(), runtime().apiUrlOverride()), c.api);
+        EXPECT_EQ(WebserviceConstants::getAvatarURL(runtime().store()), c.avatar);
     }
 }
 
@@ -74,13 +71,14 @@ TEST_F(WebserviceConstantsTest, TheRuntimesApiUrlRedirectsEveryMarket)
     apiUrl_ = "https://127.0.0.1:1/";
     restart();
     static_cast<void>(runtime().store().setItem("COUNTRY", "nl"));
-    EXPECT_EQ(WebserviceConstants::getAPIURL(), "https://127.0.0.1:1/");
-    EXPECT_EQ(WebserviceConstants::getAvatarURL(), WebserviceConstants::KWIBO_API_AVATAR_URL_NL)
+    EXPECT_EQ(WebserviceConstants::getAPIURL(runtime().store(), runtime().apiUrlOverride()), "https://127.0.0.1:1/");
+    EXPECT_EQ(WebserviceConstants::getAvatarURL(runtime().store()), WebserviceConstants::KWIBO_API_AVATAR_URL_NL)
         << "the avatar host follows the market still";
     apiUrl_.reset();
     restart();
     static_cast<void>(runtime().store().setItem("COUNTRY", "nl"));
-    EXPECT_EQ(WebserviceConstants::getAPIURL(), WebserviceConstants::KWIBO_API_URL_NL);
+    EXPECT_EQ(WebserviceConstants::getAPIURL(runtime().store(), runtime().apiUrlOverride()),
+              WebserviceConstants::KWIBO_API_URL_NL);
 }
 
 } // namespace

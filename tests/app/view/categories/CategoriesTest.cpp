@@ -12,6 +12,7 @@
 #include "platform/display/EventType.h"
 #include "platform/display/TextField.h"
 #include "platform/events/Event.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/scrolling/ScrollContainer.h"
 
 #include <gtest/gtest.h>
@@ -130,7 +131,7 @@ TEST_F(CategoriesTest, OnlyTheFourKnownCategoriesGetBlocksInTheirOwnPlaces)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FileCache::removeFromCache("5-42-7");
+        shell().context().fileCache().removeFromCache("5-42-7");
         auto* view = openSamsCategories(c.week);
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(stacked(*view), c.stacked);
@@ -138,7 +139,7 @@ TEST_F(CategoriesTest, OnlyTheFourKnownCategoriesGetBlocksInTheirOwnPlaces)
     }
 
     // An id twice: the first is shown, and the first is what a tap selects.
-    FileCache::removeFromCache("5-42-7");
+    shell().context().fileCache().removeFromCache("5-42-7");
     auto* view = openSamsCategories({{3, "First", 1, 0, 0}, {3, "Second", 2, 0, 0}});
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(stacked(*view), (std::vector<std::string>{"title", "3"}));
@@ -305,7 +306,7 @@ TEST_F(CategoriesTest, TheTipShowsOnTheFirstSuccessOnThisDeviceOnly)
     auto* first = openSamsCategories();
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->tipsShowing());
-    EXPECT_TRUE(Utils::loadEncryptedBoolean(StoreKeyConstants::FIRST_RUN_CATEGORIES));
+    EXPECT_TRUE(Utils::loadEncryptedBoolean(harness().runtime().store(), StoreKeyConstants::FIRST_RUN_CATEGORIES));
 
     auto* again = openSamsCategories();
     ASSERT_NE(again, nullptr);

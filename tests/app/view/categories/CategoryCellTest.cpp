@@ -32,9 +32,8 @@ protected:
     void SetUp() override
     {
         testing::registerAppFonts();
-        Globals::InitLocalizationData("KEY;TEXT\r\nQUESTIONS;Questions\r\nCORRECT;Correct\r\nMINUTES;Minutes\r\n");
+        locale_.load("KEY;TEXT\r\nQUESTIONS;Questions\r\nCORRECT;Correct\r\nMINUTES;Minutes\r\n");
     }
-    void TearDown() override { Globals::InitLocalizationData(""); }
 
     std::uint32_t rgb(int x, int y)
     {
@@ -43,6 +42,8 @@ protected:
     }
 
     testing::ViewStage stage_;
+    // The cells' texts: no context here owns a table.
+    Globals locale_;
 };
 
 TEST_F(CategoryCellTest, AFullWidthCellDrawsItsBarsLinesAndValues)

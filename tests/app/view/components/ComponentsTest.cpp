@@ -50,7 +50,7 @@ protected:
 
 TEST_F(ComponentsTest, AnUntappedAlertSignalsOnceTwoSecondsAfterItsBuild)
 {
-    auto* alert = stage_.root().emplaceChild<Alert>("Processing your information failed.");
+    auto* alert = stage_.root().emplaceChild<Alert>(stage_.services(), "Processing your information failed.");
     int hides = 0;
     alert->signalHide.add([&] { ++hides; });
     built(alert);
@@ -65,7 +65,7 @@ TEST_F(ComponentsTest, AnUntappedAlertSignalsOnceTwoSecondsAfterItsBuild)
 
 TEST_F(ComponentsTest, ATappedAlertSignalsAtOnceOnEveryTapAndNotAfterTwoSeconds)
 {
-    auto* alert = built(stage_.root().emplaceChild<Alert>("Connection failed"));
+    auto* alert = built(stage_.root().emplaceChild<Alert>(stage_.services(), "Connection failed"));
     int hides = 0;
     alert->signalHide.add([&] { ++hides; });
     stage_.advance(0.5);
@@ -79,7 +79,7 @@ TEST_F(ComponentsTest, ATappedAlertSignalsAtOnceOnEveryTapAndNotAfterTwoSeconds)
 
 TEST_F(ComponentsTest, AnAlertDisposedBeforeItsTwoSecondsSignalsNothing)
 {
-    auto* alert = built(stage_.root().emplaceChild<Alert>("Bye"));
+    auto* alert = built(stage_.root().emplaceChild<Alert>(stage_.services(), "Bye"));
     int hides = 0;
     alert->signalHide.add([&] { ++hides; });
     stage_.advance(1.0);
@@ -90,7 +90,7 @@ TEST_F(ComponentsTest, AnAlertDisposedBeforeItsTwoSecondsSignalsNothing)
 
 TEST_F(ComponentsTest, TheAlertMessageSitsInsetInItsBox)
 {
-    auto* alert = built(stage_.root().emplaceChild<Alert>("Session ended"));
+    auto* alert = built(stage_.root().emplaceChild<Alert>(stage_.services(), "Session ended"));
     ASSERT_NE(alert->message(), nullptr);
     EXPECT_FLOAT_EQ(alert->message()->x(), 70.0f);
     EXPECT_FLOAT_EQ(alert->message()->y(), 130.0f);
@@ -101,7 +101,7 @@ TEST_F(ComponentsTest, TheAlertMessageSitsInsetInItsBox)
 
 TEST_F(ComponentsTest, ATipFadesInAndFadesOutOnceHoweverOftenItIsHiddenOrTapped)
 {
-    auto* tip = stage_.root().emplaceChild<Tip>("Encourage your child");
+    auto* tip = stage_.root().emplaceChild<Tip>(stage_.services(), "Encourage your child");
     float alphaAtBuild = -1;
     tip->signalInitComplete.add([&] { alphaAtBuild = tip->alpha(); });
     built(tip);
@@ -123,7 +123,7 @@ TEST_F(ComponentsTest, ATipFadesInAndFadesOutOnceHoweverOftenItIsHiddenOrTapped)
 
 TEST_F(ComponentsTest, ATapOnATipHidesIt)
 {
-    auto* tip = built(stage_.root().emplaceChild<Tip>("Check your child’s progress"));
+    auto* tip = built(stage_.root().emplaceChild<Tip>(stage_.services(), "Check your child’s progress"));
     stage_.advance(0.6);
     tapOn(*tip->childAt(0));
     EXPECT_TRUE(tip->isHiding());
@@ -133,7 +133,7 @@ TEST_F(ComponentsTest, ATapOnATipHidesIt)
 
 TEST_F(ComponentsTest, TheTipBubbleFitsTheDrawnText)
 {
-    auto* tip = built(stage_.root().emplaceChild<Tip>("Short"));
+    auto* tip = built(stage_.root().emplaceChild<Tip>(stage_.services(), "Short"));
     auto* bubble = tip->childAt(0);
     const auto drawn = tip->textField()->textBounds();
     EXPECT_FLOAT_EQ(bubble->width(), drawn.width + 20.0f);
@@ -159,7 +159,7 @@ TEST_F(ComponentsTest, ATipNearTheRightEdgeWrapsInsteadOfRunningOffTheStage)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.x);
-        auto tip = std::make_unique<Tip>(c.text);
+        auto tip = std::make_unique<Tip>(stage_.services(), c.text);
         tip->setPosition(c.x, 250);
         auto* added = built(stage_.root().addChild(std::move(tip)));
         EXPECT_FLOAT_EQ(added->textField()->width(), c.fieldWidth);
@@ -172,7 +172,7 @@ TEST_F(ComponentsTest, ATipNearTheRightEdgeWrapsInsteadOfRunningOffTheStage)
     // A screen still sliding in from the right: the tip wraps as at rest.
     auto* sliding = stage_.root().emplaceChild<platform::DisplayObjectContainer>();
     sliding->setX(100);
-    auto tip = std::make_unique<Tip>("Encourage your child");
+    auto tip = std::make_unique<Tip>(stage_.services(), "Encourage your child");
     tip->setPosition(10, 250);
     EXPECT_FLOAT_EQ(built(sliding->addChild(std::move(tip)))->textField()->width(), 200.0f);
 }
@@ -180,7 +180,7 @@ TEST_F(ComponentsTest, ATipNearTheRightEdgeWrapsInsteadOfRunningOffTheStage)
 TEST_F(ComponentsTest, ATipDisposedDuringItsFadeIsNotRemovedAgainWhenTheFadeWouldEnd)
 {
     auto* holder = stage_.root().emplaceChild<platform::DisplayObjectContainer>();
-    auto* tip = built(holder->emplaceChild<Tip>("Observe your child’s activity"));
+    auto* tip = built(holder->emplaceChild<Tip>(stage_.services(), "Observe your child’s activity"));
     tip->hide();
     stage_.advance(0.3);
     stage_.root().disposeChild(holder);
@@ -190,7 +190,7 @@ TEST_F(ComponentsTest, ATipDisposedDuringItsFadeIsNotRemovedAgainWhenTheFadeWoul
 
 TEST_F(ComponentsTest, ATipDisposedDuringItsFadeInStopsThere)
 {
-    auto* tip = built(stage_.root().emplaceChild<Tip>("Encourage your child"));
+    auto* tip = built(stage_.root().emplaceChild<Tip>(stage_.services(), "Encourage your child"));
     stage_.advance(0.2);
     tip->dispose();
     // Hidden or tapped afterwards: nothing moves, nothing is removed.
@@ -204,7 +204,7 @@ TEST_F(ComponentsTest, ATipDisposedDuringItsFadeInStopsThere)
 TEST_F(ComponentsTest, ALoaderDisposedWhileItSpinsTurnsNoMore)
 {
     auto* holder = stage_.root().emplaceChild<platform::DisplayObjectContainer>();
-    built(holder->emplaceChild<Loader>());
+    built(holder->emplaceChild<Loader>(stage_.services()));
     stage_.frames(7);
     stage_.root().disposeChild(holder);
     stage_.frames(10);
@@ -213,7 +213,7 @@ TEST_F(ComponentsTest, ALoaderDisposedWhileItSpinsTurnsNoMore)
 
 TEST_F(ComponentsTest, TheSpinnerTurnsEveryFifthFrameFromTheFirst)
 {
-    auto* loader = built(stage_.root().emplaceChild<Loader>());
+    auto* loader = built(stage_.root().emplaceChild<Loader>(stage_.services()));
     ASSERT_NE(loader->spinner(), nullptr);
     const float start = loader->spinner()->rotation();
     stage_.frames(10);
@@ -224,7 +224,7 @@ TEST_F(ComponentsTest, TheSpinnerTurnsEveryFifthFrameFromTheFirst)
     EXPECT_FLOAT_EQ(loader->spinner()->y(), 240.0f);
 }
 
-using Maker = std::function<ComponentView*(platform::DisplayObjectContainer&)>;
+using Maker = std::function<ComponentView*(platform::DisplayObjectContainer&, const ViewServices&)>;
 
 struct OverlayCase {
     const char* name;
@@ -236,16 +236,31 @@ struct OverlayCase {
 std::vector<OverlayCase> overlays()
 {
     return {
-        {"Loader", [](platform::DisplayObjectContainer& c) { return c.emplaceChild<Loader>(); }, true},
-        {"Alert", [](platform::DisplayObjectContainer& c) { return c.emplaceChild<Alert>("Wait"); }, true},
-        {"Dialog",
-         [](platform::DisplayObjectContainer& c) { return c.emplaceChild<Dialog>("Send?", "send", "cancel"); }, true},
-        {"DialogRating",
-         [](platform::DisplayObjectContainer& c) {
-             return c.emplaceChild<DialogRating>("Rate us", "Yes!", "No, thanks", "Maybe later");
+        {"Loader",
+         [](platform::DisplayObjectContainer& c, const ViewServices& services) {
+             return c.emplaceChild<Loader>(services);
          },
          true},
-        {"Tip", [](platform::DisplayObjectContainer& c) { return c.emplaceChild<Tip>("Hello"); }, false},
+        {"Alert",
+         [](platform::DisplayObjectContainer& c, const ViewServices& services) {
+             return c.emplaceChild<Alert>(services, "Wait");
+         },
+         true},
+        {"Dialog",
+         [](platform::DisplayObjectContainer& c, const ViewServices& services) {
+             return c.emplaceChild<Dialog>(services, "Send?", "send", "cancel");
+         },
+         true},
+        {"DialogRating",
+         [](platform::DisplayObjectContainer& c, const ViewServices& services) {
+             return c.emplaceChild<DialogRating>(services, "Rate us", "Yes!", "No, thanks", "Maybe later");
+         },
+         true},
+        {"Tip",
+         [](platform::DisplayObjectContainer& c, const ViewServices& services) {
+             return c.emplaceChild<Tip>(services, "Hello");
+         },
+         false},
     };
 }
 
@@ -261,7 +276,7 @@ TEST_F(ComponentsTest, OverlaysTakeEveryTouchFromTheMomentTheyAreAdded)
             continue;
         }
         SCOPED_TRACE(overlay.name);
-        ComponentView* component = overlay.make(stage_.root());
+        ComponentView* component = overlay.make(stage_.root(), stage_.services());
         ASSERT_FALSE(component->isBuilt());
         stage_.harness().tap(300, 20);
         EXPECT_EQ(taps, 0);
@@ -276,7 +291,7 @@ TEST_F(ComponentsTest, AComponentDisposedBeforeItsDelayedBuildNeverBuildsNorSign
 {
     for (const auto& overlay : overlays()) {
         SCOPED_TRACE(overlay.name);
-        ComponentView* component = overlay.make(stage_.root());
+        ComponentView* component = overlay.make(stage_.root(), stage_.services());
         int inits = 0;
         component->signalInitComplete.add([&] { ++inits; });
         // The folder loads within a few frames; the build waits 0.15 s more.
@@ -295,7 +310,7 @@ TEST_F(ComponentsTest, EveryComponentSignalsOnceBuilt)
 {
     for (const auto& overlay : overlays()) {
         SCOPED_TRACE(overlay.name);
-        ComponentView* component = overlay.make(stage_.root());
+        ComponentView* component = overlay.make(stage_.root(), stage_.services());
         int inits = 0;
         component->signalInitComplete.add([&] { ++inits; });
         built(component);
@@ -307,7 +322,8 @@ TEST_F(ComponentsTest, EveryComponentSignalsOnceBuilt)
 
 TEST_F(ComponentsTest, TheDialogSplitsItsButtonRowAndSignalsOnEveryTrigger)
 {
-    auto* dialog = built(stage_.root().emplaceChild<Dialog>("Send message to Anna?", "send", "cancel"));
+    auto* dialog =
+        built(stage_.root().emplaceChild<Dialog>(stage_.services(), "Send message to Anna?", "send", "cancel"));
     auto* cancel = dialog->cancelButton();
     auto* ok = dialog->okButton();
     EXPECT_FLOAT_EQ(cancel->x(), 8.0f);
@@ -351,7 +367,7 @@ TEST(DialogTest, GrowsForAMessageTooLongForItsBox)
     };
     for (const Case& c : {Case{"Send message to Anna?", false}, Case{longText, true}}) {
         SCOPED_TRACE(c.text);
-        auto* dialog = screen.stage().emplaceChild<Dialog>(c.text, "download", "cancel");
+        auto* dialog = screen.stage().emplaceChild<Dialog>(screen.services(), c.text, "download", "cancel");
         for (int frame = 0; frame < 120 && !dialog->isBuilt(); ++frame) {
             screen.harness().step();
         }
@@ -425,7 +441,7 @@ TEST_F(ThemedOverlayTest, AnAlertsLinesSitInTheMiddleOfItsBox)
         auto& s = screen(w, h);
         for (const std::string& text : texts) {
             SCOPED_TRACE(std::to_string(w) + " " + text);
-            auto* alert = built(s.stage().emplaceChild<Alert>(text));
+            auto* alert = built(s.stage().emplaceChild<Alert>(s.services(), text));
             const auto box = alert->childAt(1)->getBounds(nullptr);
             const auto lines = drawnText(*alert->message());
             const float above = lines.y - box.y;
@@ -445,7 +461,7 @@ TEST_F(ThemedOverlayTest, HugeServerMessagesStayInsideTheStageAndDrawFast)
 
     Dialog* dialog = nullptr;
     const float dialogSeconds = stageTime([&] {
-        dialog = built(s.stage().emplaceChild<Dialog>(update, "download", "cancel"));
+        dialog = built(s.stage().emplaceChild<Dialog>(s.services(), update, "download", "cancel"));
         s.harness().renderNow();
     });
     EXPECT_LT(dialogSeconds, 2.0f);
@@ -465,7 +481,7 @@ TEST_F(ThemedOverlayTest, HugeServerMessagesStayInsideTheStageAndDrawFast)
 
     Alert* alert = nullptr;
     const float alertSeconds = stageTime([&] {
-        alert = built(s.stage().emplaceChild<Alert>(failure));
+        alert = built(s.stage().emplaceChild<Alert>(s.services(), failure));
         s.harness().renderNow();
     });
     EXPECT_LT(alertSeconds, 2.0f);
@@ -488,7 +504,8 @@ TEST_F(ThemedOverlayTest, TheRatingDialogsBoxEndsJustBelowItsLastButton)
         SCOPED_TRACE(c.width);
         auto& s = screen(c.width, c.height);
         auto* dialog = built(s.stage().emplaceChild<DialogRating>(
-            "Are you satisfied with the Ordavel App? Rate us in the App Store!", "Yes!", "No, thanks", "Maybe later"));
+            s.services(), "Are you satisfied with the Ordavel App? Rate us in the App Store!", "Yes!", "No, thanks",
+            "Maybe later"));
         const float background = dialog->box()->childAt(0)->height();
         const auto* later = dialog->laterButton();
         EXPECT_FLOAT_EQ(background - (later->y() + later->height()), c.band);
@@ -518,8 +535,9 @@ TEST_F(ThemedOverlayTest, DialogButtonLabelsFitTheirButtonsInEveryMarketAndSize)
         const float themeSize = static_cast<float>(Utils::scaleHeight(18));
         const float floorSize = static_cast<float>(Utils::scaleHeight(KWTheme::MIN_BUTTON_FONT_SIZE));
         for (const Labels& m : markets) {
-            auto* dialog = built(s.stage().emplaceChild<Dialog>("Send message to Anna?", m.send, m.cancel));
-            auto* rating = built(s.stage().emplaceChild<DialogRating>("Rate us", m.yes, m.no, m.later));
+            auto* dialog =
+                built(s.stage().emplaceChild<Dialog>(s.services(), "Send message to Anna?", m.send, m.cancel));
+            auto* rating = built(s.stage().emplaceChild<DialogRating>(s.services(), "Rate us", m.yes, m.no, m.later));
             for (KWButtonDialog* button : {dialog->okButton(), dialog->cancelButton(), rating->okButton(),
                                            rating->cancelButton(), rating->laterButton()}) {
                 SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " " + button->label());
@@ -537,7 +555,7 @@ TEST_F(ThemedOverlayTest, DialogButtonLabelsFitTheirButtonsInEveryMarketAndSize)
             s.stage().disposeChild(rating);
         }
         // "cancel" has room at the theme's size everywhere.
-        auto* dialog = built(s.stage().emplaceChild<Dialog>("Send?", "send", "cancel"));
+        auto* dialog = built(s.stage().emplaceChild<Dialog>(s.services(), "Send?", "send", "cancel"));
         dialog->cancelButton()->validate();
         EXPECT_FLOAT_EQ(dialog->cancelButton()->labelRenderer()->fittedFontSize(), themeSize);
         s.stage().disposeChild(dialog);
@@ -546,7 +564,8 @@ TEST_F(ThemedOverlayTest, DialogButtonLabelsFitTheirButtonsInEveryMarketAndSize)
 
 TEST_F(ComponentsTest, TheRatingDialogStacksItsButtonsAndSignalsInTheirOrder)
 {
-    auto* dialog = built(stage_.root().emplaceChild<DialogRating>("Rate us", "Yes!", "No, thanks", "Maybe later"));
+    auto* dialog = built(
+        stage_.root().emplaceChild<DialogRating>(stage_.services(), "Rate us", "Yes!", "No, thanks", "Maybe later"));
     const std::vector<KWButtonDialog*> buttons = {dialog->okButton(), dialog->cancelButton(), dialog->laterButton()};
     const std::vector<float> ys = {100, 146, 192};
     for (std::size_t i = 0; i < buttons.size(); ++i) {
@@ -586,7 +605,7 @@ TEST(DialogRatingTest, OnAndroidEveryAppBecomesPlay)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.manufacturer) + ": " + c.text);
         platform::DeviceInfo::setManufacturer(c.manufacturer);
-        DialogRating dialog(c.text, "Yes!", "No, thanks", "Maybe later");
+        DialogRating dialog(stage.services(), c.text, "Yes!", "No, thanks", "Maybe later");
         EXPECT_EQ(dialog.text(), c.shown);
         dialog.dispose();
     }

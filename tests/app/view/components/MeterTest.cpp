@@ -39,7 +39,7 @@ protected:
         for (const char* name : {"build", "score_0", "score_1", "score_2", "score_3"}) {
             ASSERT_NE(assets_->getSound(name), nullptr) << name;
         }
-        meter_ = stage_.root().emplaceChild<Meter>(*assets_, 7u);
+        meter_ = stage_.root().emplaceChild<Meter>(stage_.services(), *assets_, 7u);
         meter_->signalMeterPressed.add([this] { ++pressed_; });
         meter_->signalDoneAnimating.add([this] { ++done_; });
     }
@@ -190,7 +190,7 @@ TEST_F(MeterTest, TheScoreIsHeldWithinZeroToThreeForTheStopAndTheSound)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        auto* meter = stage_.root().emplaceChild<Meter>(*assets_);
+        auto* meter = stage_.root().emplaceChild<Meter>(stage_.services(), *assets_);
         meter->setScore(row.set);
         EXPECT_EQ(meter->score(), row.held);
         const int before = plays("score_" + std::to_string(row.held));
@@ -321,7 +321,7 @@ TEST_F(MeterTest, DisposedAtAnyMomentItStopsWhereItIsWithNoLaterStateSoundStarsO
 {
     for (const double at : {0.0, 0.05, 1.0, 2.15, 2.5, 3.21, 3.5, 5.0, 6.4}) {
         SCOPED_TRACE(at);
-        auto* meter = stage_.root().emplaceChild<Meter>(*assets_);
+        auto* meter = stage_.root().emplaceChild<Meter>(stage_.services(), *assets_);
         meter->setScore(3);
         int done = 0;
         meter->signalDoneAnimating.add([&done] { ++done; });

@@ -20,6 +20,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/input/PickerList.h"
 #include "platform/input/PickerListItemRenderer.h"
+#include "platform/runtime/Runtime.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kwibo {
@@ -72,17 +74,19 @@ std::string repeat(const std::string& piece, int times)
 
 class CouponCreateTest : public ::testing::Test {
 protected:
-    void SetUp() override { Globals::InitLocalizationData(kLocale); }
-    void TearDown() override { Globals::InitLocalizationData(""); }
-
-    // A new app for each row of a table: one runtime at a time.
-    CouponWorld& fresh()
+    // An app whose locale table holds `texts_`, replacing the one before:
+    // one runtime at a time.
+    template <typename... Args> CouponWorld& make(Args&&... args)
     {
         view_ = nullptr;
         world_.reset();
-        return world_.emplace();
+        CouponWorld& made = world_.emplace(std::forward<Args>(args)...);
+        made.shell().context().locale().load(texts_);
+        return made;
     }
-    CouponWorld& world() { return world_ ? *world_ : world_.emplace(); }
+    // A new app for each row of a table.
+    CouponWorld& fresh() { return make(); }
+    CouponWorld& world() { return world_ ? *world_ : make(); }
 
     CouponCreateView& open()
     {
@@ -124,6 +128,8 @@ protected:
         world().tapCentre(*alert());
     }
 
+    // What each app's locale table holds.
+    std::string texts_ = kLocale;
     std::optional<CouponWorld> world_;
     CouponCreateView* view_ = nullptr;
 };
@@ -463,9 +469,10 @@ TEST_F(CouponCreateTest, TheRatingDialogsThreeAnswersAndTheStorePage)
         EXPECT_EQ(view->isRating, row.isRating);
         EXPECT_EQ(view->isNeverShowAgain, row.isNeverShowAgain);
         if (row.stored) {
-            EXPECT_TRUE(Utils::loadEncryptedBoolean(StoreKeyConstants::RATING));
+            EXPECT_TRUE(Utils::loadEncryptedBoolean(world().harness().runtime().store(), StoreKeyConstants::RATING));
         } else {
-            EXPECT_FALSE(Utils::loadEncryptedString(StoreKeyConstants::RATING).has_value());
+            EXPECT_FALSE(
+                Utils::loadEncryptedString(world().harness().runtime().store(), StoreKeyConstants::RATING).has_value());
         }
         EXPECT_EQ(app.browser.opened, row.opened);
         EXPECT_EQ(app.count(EventConstants::BACK_SCREEN), 1u);
@@ -564,9 +571,7 @@ TEST_F(CouponCreateTest, TypedLinesKeepClearOfTheCounterAndTheCaretsLineStaysInV
                                             "and I am so proud of you, my dear", "see you tonight for pancakes"};
     for (auto [w, h] : std::vector<std::pair<int, int>>{{320, 480}, {640, 1136}, {1080, 1920}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-        view_ = nullptr;
-        world_.reset();
-        CouponWorld& app = world_.emplace(w, h);
+        CouponWorld& app = make(w, h);
         CouponCreateView* view = app.open();
         ASSERT_NE(view, nullptr);
         KWTextInput* input = view->messageTextInput();
@@ -646,11 +651,9 @@ TEST_F(CouponCreateTest, EveryRewardShowsWholeOnThePickerAndInItsList)
         const auto locale = platform::FileSystem::readText(platform::Directories::applicationDirectory() / "locales" /
                                                            (std::string(market) + ".csv"));
         ASSERT_TRUE(static_cast<bool>(locale));
-        Globals::InitLocalizationData(locale.value());
+        texts_ = locale.value();
         for (auto [w, h] : std::vector<std::pair<int, int>>{{320, 480}, {640, 1136}, {1080, 1920}}) {
-            view_ = nullptr;
-            world_.reset();
-            CouponWorld& app = world_.emplace(w, h, market);
+            CouponWorld& app = make(w, h, market);
             CouponCreateView* view = app.open();
             ASSERT_NE(view, nullptr);
             platform::PickerList* picker = view->list();
@@ -746,10 +749,10 @@ TEST_F(CouponCreateTest, ARewardChosenFromTheOpenListIsTheOneSent)
 TEST_F(CouponCreateTest, TheFirstVisitShowsTheTipOnceAndTheTipsButtonBringsItBack)
 {
     auto& app = world();
-    EXPECT_FALSE(Utils::loadEncryptedBoolean(StoreKeyConstants::FIRST_RUN_COUPON));
+    EXPECT_FALSE(Utils::loadEncryptedBoolean(world().harness().runtime().store(), StoreKeyConstants::FIRST_RUN_COUPON));
     auto* view = app.open(false);
     ASSERT_NE(view, nullptr);
-    EXPECT_TRUE(Utils::loadEncryptedBoolean(StoreKeyConstants::FIRST_RUN_COUPON));
+    EXPECT_TRUE(Utils::loadEncryptedBoolean(world().harness().runtime().store(), StoreKeyConstants::FIRST_RUN_COUPON));
     EXPECT_TRUE(view->tipsShowing());
     Tip* tip = world().harness().findFirst<Tip>();
     ASSERT_NE(tip, nullptr);

@@ -6,13 +6,13 @@
 #include "app/theme/KWButtonDialog.h"
 #include "app/theme/KWButtonNavigation.h"
 #include "app/theme/KWTextInput.h"
+#include "app/view/ShellServerTest.h"
 #include "app/view/components/Alert.h"
 #include "app/view/components/Dialog.h"
 #include "app/view/coupon/CouponWorld.h"
 #include "app/view/locale/Globals.h"
 #include "loopback/FakeWebApi.h"
-#include "loopback/LoopbackServer.h"
-#include "loopback/TestCertificates.h"
+#include "loopback/RecordedRequest.h"
 #include "platform/input/PickerList.h"
 
 #include <gtest/gtest.h>
@@ -38,25 +38,9 @@ constexpr const char* kLocale = "KEY;TEXT\r\n"
                                 "COUPON_SENT;Sent to\r\n"
                                 "WEBSERVICE_FAILED;No connection\r\n";
 
-class CouponServerTest : public ::testing::Test {
+class CouponServerTest : public testing::ShellServerTest {
 protected:
-    static void SetUpTestSuite() { certs_ = std::make_unique<loopback::TestCertificates>(); }
-    static void TearDownTestSuite() { certs_.reset(); }
-    void SetUp() override { Globals::InitLocalizationData(kLocale); }
-    void TearDown() override { Globals::InitLocalizationData(""); }
-
-    static platform::RuntimeOptions runtimeOptions(const std::string& apiUrl)
-    {
-        platform::RuntimeOptions options;
-        options.http.caBundle = certs_->caFile();
-        options.http.connectTimeout = std::chrono::milliseconds(1000);
-        // Held replies wait for the test's frames, which take real time on a
-        // loaded machine: no transfer here may time out before its release.
-        options.http.lowSpeedTime = std::chrono::seconds(20);
-        options.http.totalTimeout = std::chrono::milliseconds(40000);
-        options.apiUrl = apiUrl;
-        return options;
-    }
+    void SetUp() override { world_.shell().context().locale().load(kLocale); }
 
     // The session cookie, as a login leaves it.
     bool logIn()
@@ -91,10 +75,7 @@ protected:
         return out;
     }
 
-    static inline std::unique_ptr<loopback::TestCertificates> certs_;
-    loopback::LoopbackServer server_{certs_->serverCertFile(), certs_->serverKeyFile()};
-    FakeWebApi api_{server_};
-    CouponWorld world_{320, 480, "us", false, runtimeOptions(server_.url("/"))};
+    CouponWorld world_{320, 480, "us", false, serverRuntime()};
 };
 
 TEST_F(CouponServerTest, TheTypedCouponArrivesWithItsThreeFieldsAndIsThanked)

@@ -1,32 +1,27 @@
 #pragma once
 
-// The app's shell with a child's meter screen shown and the coupon screen
-// opened from the bar's reward button, as the parent reaches it. The web
-// service is replaced (unless told otherwise) by one that keeps every
-// coupon and answers when the test says (or within the call, when a reply
-// is queued); analytics go to a
-// recording sink, the system browser to a fake one, and "SUBMIT_REWARD",
-// "BACK_SCREEN" and "CHANGE_SCREEN" are written down. Used by the coupon
-// screen's tests and its screenshot tool.
+// The shared world (shell, recorded analytics, fake browser) with a
+// child's meter screen shown and the coupon screen opened from the bar's
+// reward button, as the parent reaches it. The web service is replaced
+// (unless told otherwise) by one that keeps every coupon and answers when
+// the test says (or within the call, when a reply is queued), and
+// "SUBMIT_REWARD", "BACK_SCREEN" and "CHANGE_SCREEN" are written down. Used
+// by the coupon screen's tests and its screenshot tool.
 
 #include "app/events/VanillaEvent.h"
 #include "app/model/children/ChildrenModel.h"
 #include "app/model/constants/EventConstants.h"
-#include "app/model/constants/GAConstants.h"
 #include "app/model/constants/ScreenConstants.h"
 #include "app/model/constants/StoreKeyConstants.h"
 #include "app/model/reward/RewardModel.h"
 #include "app/model/service/IWebService.h"
 #include "app/model/service/WebServiceResultVO.h"
+#include "app/view/ShellWorld.h"
 #include "app/view/coupon/CouponCreateView.h"
-#include "app/view/navigator/NavigatorShell.h"
 #include "app/view/utils/Utils.h"
-#include "platform/analytics/AnalyticsTracker.h"
-#include "platform/analytics/RecordingAnalyticsSink.h"
 #include "platform/display/Button.h"
 #include "platform/display/DisplayObject.h"
-#include "platform/runtime/Runtime.h"
-#include "support/FakeBrowser.h"
+#include "platform/runtime/RuntimeOptions.h"
 
 #include <deque>
 #include <memory>
@@ -113,7 +108,7 @@ private:
     std::deque<std::shared_ptr<RewardVO>> _waiting;
 };
 
-class CouponWorld {
+class CouponWorld : public ShellWorld {
 public:
     static constexpr std::int32_t CHILD_ID = 7;
     static constexpr const char* CHILD_NAME = "Anna";
@@ -121,32 +116,22 @@ public:
     // scripted false keeps the app's own web service (for a test server).
     explicit CouponWorld(int width = 320, int height = 480, std::string market = "us", bool scripted = true,
                          platform::RuntimeOptions runtime = {})
-        : _shell(width, height, std::move(market), std::move(runtime)),
-          _sink(std::make_shared<platform::RecordingAnalyticsSink>())
+        : ShellWorld(width, height, std::move(market), std::move(runtime))
     {
         auto& injector = _shell.context().injector();
         _rewards = injector.getInstance<RewardModel>();
         _web = std::make_shared<RewardWebService>(_shell.context().eventDispatcher(), _rewards);
         if (scripted) {
-            injector.unmap<IWebService>();
-            injector.mapValue<IWebService>(_web);
+            answerWith(_web);
         }
 
-        platform::AnalyticsTracker::setSupportedOverride(true);
-        auto& tracker = platform::Runtime::current().analytics();
-        tracker.setSink(_sink);
-        tracker.startNewSession(GAConstants::SESSION_KEY_PRODUCTION_US);
-
-        for (const char* type :
-             {EventConstants::SUBMIT_REWARD, EventConstants::BACK_SCREEN, EventConstants::CHANGE_SCREEN}) {
-            _shell.context().addEventListener(type, [this](platform::Event& event) {
-                auto& vanilla = static_cast<VanillaEvent&>(event);
-                bus.push_back(vanilla.type());
-                if (auto vo = vanilla.screenVO()) {
-                    screens.push_back(vo);
-                }
-            });
-        }
+        listen({EventConstants::SUBMIT_REWARD, EventConstants::BACK_SCREEN, EventConstants::CHANGE_SCREEN},
+               [this](VanillaEvent& vanilla) {
+                   bus.push_back(vanilla.type());
+                   if (auto vo = vanilla.screenVO()) {
+                       screens.push_back(vo);
+                   }
+               });
 
         auto child = std::make_shared<ChildVO>();
         child->id = CHILD_ID;
@@ -154,39 +139,28 @@ public:
         _shell.children().setChildren(ChildList{child});
     }
 
-    ~CouponWorld()
-    {
-        auto& tracker = platform::Runtime::current().analytics();
-        tracker.stopSession();
-        tracker.setSink(nullptr);
-    }
-
     CouponWorld(const CouponWorld&) = delete;
     CouponWorld& operator=(const CouponWorld&) = delete;
 
-    NavigatorShell& shell() { return _shell; }
-    NavigatorView& navigator() { return _shell.navigator(); }
-    platform::HeadlessHarness& harness() { return _shell.harness(); }
     // The scripted service (unused when the app's own one was kept).
     RewardWebService& web() { return *_web; }
     RewardModel& rewards() { return *_rewards; }
-    platform::RecordingAnalyticsSink& analytics() { return *_sink; }
 
     // The child's meter screen as the root of the stack (the child active),
     // then the reward button; the coupon screen built and shown.
     CouponCreateView* open(bool firstRunTipSeen = true)
     {
         if (firstRunTipSeen) {
-            Utils::saveEncryptedBoolean(StoreKeyConstants::FIRST_RUN_COUPON, true);
+            Utils::saveEncryptedBoolean(harness().runtime().store(), StoreKeyConstants::FIRST_RUN_COUPON, true);
         }
         // The meter screen below keeps its own tips to itself.
-        Utils::saveEncryptedBoolean(StoreKeyConstants::FIRST_RUN_METER, true);
+        Utils::saveEncryptedBoolean(harness().runtime().store(), StoreKeyConstants::FIRST_RUN_METER, true);
         _shell.changeScreen(std::make_shared<ScreenVO>(ScreenVO{
             .id = ScreenConstants::SCREEN_METER, .data = CHILD_ID, .backEnabled = false, .firstInStack = true}));
         settle();
         tapCentre(*navigator().rewardButton());
         settle();
-        _sink->clear();
+        analytics().clear();
         bus.clear();
         screens.clear();
         return coupon();
@@ -198,22 +172,11 @@ public:
     // call or a load, none of which needs finer frames.
     void settle(double seconds = 1.1) { _shell.harness().advance(seconds, 0.05); }
 
+    // A frame drawn before each tap, as a device shows one before a finger lands.
     void tapCentre(const platform::DisplayObject& object)
     {
         _shell.harness().renderNow();
-        const auto bounds = object.getBounds(&_shell.harness().stage());
-        _shell.harness().tap(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
-    }
-
-    std::vector<platform::AnalyticsHit> events() const
-    {
-        std::vector<platform::AnalyticsHit> out;
-        for (const auto& hit : _sink->hits()) {
-            if (hit.kind == platform::AnalyticsHit::Kind::Event) {
-                out.push_back(hit);
-            }
-        }
-        return out;
+        ShellWorld::tapCentre(object);
     }
     std::size_t count(const std::string& type) const
     {
@@ -228,15 +191,8 @@ public:
     std::vector<std::shared_ptr<ScreenVO>> screens;
 
 private:
-    NavigatorShell _shell;
-    std::shared_ptr<platform::RecordingAnalyticsSink> _sink;
     std::shared_ptr<RewardWebService> _web;
     std::shared_ptr<RewardModel> _rewards;
-
-public:
-    // The links handed to the runtime's browser; after the shell, so it
-    // goes before the runtime.
-    FakeBrowser browser{_shell.harness().runtime().browser()};
 };
 
 } // namespace kwibo::testing

@@ -29,14 +29,14 @@ protected:
     {
         context_ = platform::Context::create<platform::Context>(stage_.root(), stage_.viewTree());
         context_->mediatorMap().mapView<TestScreen, testing::TestScreenMediator>();
-        presenter_ = stage_.root().emplaceChild<ScreenPresenter>();
+        presenter_ = stage_.root().emplaceChild<ScreenPresenter>(stage_.services());
     }
 
     void add(const std::string& id, Hooks hooks = Hooks::Slide, std::vector<std::string> folders = {},
              bool buildThrows = false)
     {
-        presenter_->addScreen(id, [this, id, hooks, folders, buildThrows] {
-            return std::make_unique<TestScreen>(TestScreen::Setup{id, log_, folders, hooks, buildThrows});
+        presenter_->addScreen(id, [this, id, hooks, folders, buildThrows](const ViewServices& services) {
+            return std::make_unique<TestScreen>(services, TestScreen::Setup{id, log_, folders, hooks, buildThrows});
         });
     }
 

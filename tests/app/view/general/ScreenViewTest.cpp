@@ -37,7 +37,7 @@ protected:
     void SetUp() override
     {
         screen_ = stage_.root().emplaceChild<TestScreen>(
-            TestScreen::Setup{"SCREEN", log_, {}, TestScreen::Hooks::Instant, false});
+            stage_.services(), TestScreen::Setup{"SCREEN", log_, {}, TestScreen::Hooks::Instant, false});
         screen_->init();
     }
 
@@ -206,6 +206,7 @@ TEST_F(ScreenTipsTest, AScreenDisposedWhileItsTipsFadeOutTakesThemAlong)
 TEST_F(ScreenViewTest, AScreenDisposedWhileItsFoldersLoadNeverBuildsAndFreesWhatArrived)
 {
     auto* loading = stage_.root().emplaceChild<TestScreen>(
+        stage_.services(),
         TestScreen::Setup{"LOADING", log_, {"assets/general/loader/{0}x"}, TestScreen::Hooks::Instant, false});
     loading->init(loading->setup().folders);
     stage_.frames(1);
@@ -221,6 +222,7 @@ TEST_F(ScreenViewTest, AScreenDisposedWhileItsFoldersLoadNeverBuildsAndFreesWhat
 TEST_F(ScreenViewTest, TheShowWaitsForTheBuild)
 {
     auto* loading = stage_.root().emplaceChild<TestScreen>(
+        stage_.services(),
         TestScreen::Setup{"LOADING", log_, {"assets/general/loader/{0}x"}, TestScreen::Hooks::Instant, false});
     loading->init(loading->setup().folders);
     loading->show(false);
@@ -236,11 +238,11 @@ TEST(ScreenViewTransitionTest, AScreenDisposedDuringItsShowOrHideSignalsNoEnd)
     testing::ViewStage stage;
     testing::RecordedPageViews pages;
     auto log = std::make_shared<ScreenLog>();
-    auto* presenter = stage.root().emplaceChild<ScreenPresenter>();
+    auto* presenter = stage.root().emplaceChild<ScreenPresenter>(stage.services());
     for (const bool showing : {true, false}) {
         SCOPED_TRACE(showing ? "show" : "hide");
-        auto* screen = presenter->addChild(
-            std::make_unique<TestScreen>(TestScreen::Setup{"S", log, {}, TestScreen::Hooks::Slide, false}));
+        auto* screen = presenter->addChild(std::make_unique<TestScreen>(
+            stage.services(), TestScreen::Setup{"S", log, {}, TestScreen::Hooks::Slide, false}));
         screen->setPresenter(presenter);
         screen->init();
         int ends = 0;
@@ -267,10 +269,11 @@ TEST(ScreenViewWithPresenterTest, GoingBackWhileAnAlertIsUpDisposesItWithTheScre
     auto log = std::make_shared<ScreenLog>();
     auto context = platform::Context::create<platform::Context>(stage.root(), stage.viewTree());
     context->mediatorMap().mapView<TestScreen, testing::TestScreenMediator>();
-    auto* presenter = stage.root().emplaceChild<ScreenPresenter>();
+    auto* presenter = stage.root().emplaceChild<ScreenPresenter>(stage.services());
     for (const char* id : {"METER", "CATEGORIES"}) {
-        presenter->addScreen(id, [log, id] {
-            return std::make_unique<TestScreen>(TestScreen::Setup{id, log, {}, TestScreen::Hooks::Slide, false});
+        presenter->addScreen(id, [log, id](const ViewServices& services) {
+            return std::make_unique<TestScreen>(services,
+                                                TestScreen::Setup{id, log, {}, TestScreen::Hooks::Slide, false});
         });
     }
     presenter->showScreen(

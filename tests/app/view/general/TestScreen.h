@@ -30,7 +30,7 @@ public:
         bool buildThrows = false;
     };
 
-    explicit TestScreen(Setup setup) : _setup(std::move(setup)) {}
+    TestScreen(const ViewServices& services, Setup setup) : ScreenView(services), _setup(std::move(setup)) {}
 
     const Setup& setup() const { return _setup; }
     platform::AssetManager* assets() const { return _assetManager.get(); }

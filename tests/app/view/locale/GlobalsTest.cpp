@@ -5,15 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace kwibo {
 namespace {
 
+// A table of the test's own, as a context owns one: the static ways in
+// reach it while it lives, and it goes with the test.
 class GlobalsTest : public ::testing::Test {
 protected:
-    void TearDown() override { Globals::InitLocalizationData(""); }
+    Globals locale_;
 };
 
 struct Lookup {
@@ -131,6 +134,33 @@ TEST_F(GlobalsTest, EachFileReplacesTheWholeTable)
     Globals::InitLocalizationData("SECTION LOGIN;\r\nLOGIN;Inloggen\r\nONLY_NL;nl\r\n");
     Globals::InitLocalizationData("SECTION LOGIN;\r\nLOGIN;Log in\r\n");
     expectLookups({{"LOGIN", "Log in"}, {"ONLY_NL", "[ONLY_NL]"}});
+}
+
+// Texts come from the newest table alive; when one goes, in whatever order,
+// the newest of those left answers, and with none left every text is its key.
+TEST(GlobalsLifetimeTest, TheNewestTableAliveAnswers)
+{
+    EXPECT_EQ(Loc("LOGIN"), "[LOGIN]");
+    Globals::InitLocalizationData("SECTION LOGIN;\r\nLOGIN;nowhere\r\n");
+    EXPECT_EQ(Loc("LOGIN"), "[LOGIN]") << "no table to keep it";
+
+    auto first = std::make_unique<Globals>();
+    first->load("SECTION LOGIN;\r\nLOGIN;first\r\n");
+    auto second = std::make_unique<Globals>();
+    EXPECT_EQ(Loc("LOGIN"), "[LOGIN]") << "a new table starts empty";
+    auto third = std::make_unique<Globals>();
+    Globals::InitLocalizationData("SECTION LOGIN;\r\nLOGIN;third\r\n");
+    EXPECT_EQ(third->table().at("LOGIN"), "third");
+    EXPECT_TRUE(second->table().empty());
+
+    second.reset();
+    EXPECT_EQ(Loc("LOGIN"), "third");
+    third.reset();
+    EXPECT_EQ(Loc("LOGIN"), "first");
+    EXPECT_EQ(&Globals::LocData(), &first->table());
+    first.reset();
+    EXPECT_EQ(Loc("LOGIN"), "[LOGIN]");
+    EXPECT_TRUE(Globals::LocData().empty());
 }
 
 } // namespace

@@ -26,7 +26,8 @@ std::optional<std::string> shippedLocale(const std::string& market)
 
 class ShippedLocalesTest : public ::testing::TestWithParam<std::string> {
 protected:
-    void TearDown() override { Globals::InitLocalizationData(""); }
+    // The table the file goes into, the test's own.
+    Globals locale_;
 };
 
 TEST_P(ShippedLocalesTest, EveryKeyReadsAsText)
@@ -61,6 +62,7 @@ TEST(ShippedEnglishTest, Texts)
     if (!text) {
         GTEST_SKIP() << "locale files not in this build tree (build kwibo_locales)";
     }
+    Globals locale;
     Globals::InitLocalizationData(*text);
     EXPECT_EQ(Loc(LocaleKeyConstants::LOGIN), "Log in");
     EXPECT_EQ(Loc(LocaleKeyConstants::SEND_COUPON), "Send message to");
@@ -69,7 +71,6 @@ TEST(ShippedEnglishTest, Texts)
               "This is the activity of the past 7 days\n\nOn Kwibo your child can play alone or against others.\n\n"
               "Next to insightful quizzes Kwibo offers explanatory movies and insightful games.");
     EXPECT_EQ(Loc(LocaleKeyConstants::TIP_METER_2), "Check your child\u2019s progress");
-    Globals::InitLocalizationData("");
 }
 
 } // namespace

@@ -69,7 +69,8 @@ TEST(LoginMediatorTest, StoredCredentialsFillTheFormAndLogInUnlessTheParentLogge
         world.store(StoreKeyConstants::USERNAME, row.username);
         world.store(StoreKeyConstants::PASSWORD, row.password);
         if (row.explicitLogout) {
-            Utils::saveEncryptedBoolean(StoreKeyConstants::EXPLICIT_LOGOUT, *row.explicitLogout);
+            Utils::saveEncryptedBoolean(platform::Runtime::current().store(), StoreKeyConstants::EXPLICIT_LOGOUT,
+                                        *row.explicitLogout);
         }
         // The busy indicator is up before the screen has begun to fade in.
         std::optional<bool> busyAtShow;
@@ -106,7 +107,7 @@ TEST(LoginMediatorTest, TypedLoginStoresTheCredentialsChecksTheVersionAndOpensTh
     for (const bool immediate : {false, true}) {
         SCOPED_TRACE(immediate ? "replies within the requests" : "replies later");
         LoginWorld world;
-        Utils::saveEncryptedBoolean(StoreKeyConstants::EXPLICIT_LOGOUT, true);
+        Utils::saveEncryptedBoolean(platform::Runtime::current().store(), StoreKeyConstants::EXPLICIT_LOGOUT, true);
         world.showLogin();
         auto* view = world.login();
         ASSERT_NE(view, nullptr);
@@ -132,9 +133,12 @@ TEST(LoginMediatorTest, TypedLoginStoresTheCredentialsChecksTheVersionAndOpensTh
         ASSERT_GE(world.web().calls.size(), 2u);
         EXPECT_EQ(std::vector<std::string>(world.web().calls.begin(), world.web().calls.begin() + 2),
                   (std::vector<std::string>{"login  ouder /geh;eim&", "versionCheck 2.3.4 ios"}));
-        EXPECT_EQ(Utils::loadEncryptedString(StoreKeyConstants::USERNAME), " ouder ");
-        EXPECT_EQ(Utils::loadEncryptedString(StoreKeyConstants::PASSWORD), "geh;eim&");
-        EXPECT_FALSE(Utils::loadEncryptedBoolean(StoreKeyConstants::EXPLICIT_LOGOUT));
+        EXPECT_EQ(Utils::loadEncryptedString(platform::Runtime::current().store(), StoreKeyConstants::USERNAME),
+                  " ouder ");
+        EXPECT_EQ(Utils::loadEncryptedString(platform::Runtime::current().store(), StoreKeyConstants::PASSWORD),
+                  "geh;eim&");
+        EXPECT_FALSE(
+            Utils::loadEncryptedBoolean(platform::Runtime::current().store(), StoreKeyConstants::EXPLICIT_LOGOUT));
         const auto events = world.events();
         ASSERT_EQ(events.size(), 1u);
         EXPECT_EQ(events[0].category, "/APP/LOGIN");
@@ -171,7 +175,7 @@ TEST(LoginMediatorTest, AfterALogoutTheNextLoginEventIsAgainFiledUnderTheLoginSc
     ASSERT_EQ(world.currentID(), ScreenConstants::SCREEN_METER);
 
     // The logout leads back with the data "LOGIN".
-    Utils::saveEncryptedBoolean(StoreKeyConstants::EXPLICIT_LOGOUT, true);
+    Utils::saveEncryptedBoolean(platform::Runtime::current().store(), StoreKeyConstants::EXPLICIT_LOGOUT, true);
     world.showLogin("LOGIN");
     ASSERT_NE(world.login(), nullptr);
     EXPECT_EQ(world.login()->usernameField()->text(), "ouder");
@@ -217,7 +221,8 @@ TEST(LoginMediatorTest, FailedAttemptsEachShowOneAlertAndALaterSuccessRunsOnce)
     EXPECT_EQ(world.count(EventConstants::LOGIN), 3u);
     EXPECT_EQ(world.count(EventConstants::VERSION_CHECK), 1u);
     EXPECT_EQ(world.events().size(), 1u);
-    EXPECT_FALSE(Utils::loadEncryptedString(StoreKeyConstants::PASSWORD) == "fout");
+    EXPECT_FALSE(Utils::loadEncryptedString(platform::Runtime::current().store(), StoreKeyConstants::PASSWORD) ==
+                 "fout");
 }
 
 TEST(LoginMediatorTest, FailuresLeaveTheParentOnTheLoginScreenWithTheMessage)
@@ -249,11 +254,14 @@ TEST(LoginMediatorTest, FailuresLeaveTheParentOnTheLoginScreenWithTheMessage)
             world.web().replyLogin(ScriptedWebService::success());
             world.web().replyVersion(ScriptedWebService::failure(1, row.message));
             // Stored already: the next start logs in on its own.
-            EXPECT_EQ(Utils::loadEncryptedString(StoreKeyConstants::PASSWORD), "geheim");
-            EXPECT_FALSE(Utils::loadEncryptedBoolean(StoreKeyConstants::EXPLICIT_LOGOUT));
+            EXPECT_EQ(Utils::loadEncryptedString(platform::Runtime::current().store(), StoreKeyConstants::PASSWORD),
+                      "geheim");
+            EXPECT_FALSE(
+                Utils::loadEncryptedBoolean(platform::Runtime::current().store(), StoreKeyConstants::EXPLICIT_LOGOUT));
         } else {
             world.web().replyLogin(ScriptedWebService::failure(row.message ? 1 : 0, row.message));
-            EXPECT_EQ(Utils::loadEncryptedString(StoreKeyConstants::PASSWORD), std::nullopt);
+            EXPECT_EQ(Utils::loadEncryptedString(platform::Runtime::current().store(), StoreKeyConstants::PASSWORD),
+                      std::nullopt);
         }
         world.settle(0.5);
         EXPECT_FALSE(view->isLoaderShowing());
@@ -286,7 +294,7 @@ TEST(LoginMediatorTest, ForcedUpdateDialogDownloadsKeepingItOpenAndCancelClosesI
     EXPECT_EQ(world.count(EventConstants::CHANGE_SCREEN), 1u);
 
     world.tapCentre(*view->dialog()->okButton());
-    EXPECT_EQ(world.opened, std::vector<std::string>{"https://example.org/kwibo"});
+    EXPECT_EQ(world.browser.opened, std::vector<std::string>{"https://example.org/kwibo"});
     ASSERT_NE(view->dialog(), nullptr);
 
     // A newer reply while the dialog is up: the link follows it, the text stays.
@@ -299,12 +307,12 @@ TEST(LoginMediatorTest, ForcedUpdateDialogDownloadsKeepingItOpenAndCancelClosesI
     EXPECT_EQ(view->dialog(), open);
     EXPECT_EQ(view->dialog()->text(), "Please update Kwibo");
     world.tapCentre(*view->dialog()->okButton());
-    EXPECT_EQ(world.opened.back(), "https://example.org/kwibo-2");
+    EXPECT_EQ(world.browser.opened.back(), "https://example.org/kwibo-2");
 
     // A link that is not a web link is never handed to the browser.
     newer->url = "file:///etc/passwd";
     world.tapCentre(*view->dialog()->okButton());
-    EXPECT_EQ(world.opened.size(), 2u);
+    EXPECT_EQ(world.browser.opened.size(), 2u);
 
     world.tapCentre(*view->dialog()->cancelButton());
     world.settle(0.1);
@@ -352,7 +360,8 @@ TEST(LoginMediatorTest, FlagTapSwitchesTheMarketRestartingAnalyticsAndRebuilding
         ASSERT_NE(flag, nullptr);
         world.tapCentre(*flag);
 
-        EXPECT_EQ(Utils::loadEncryptedString(StoreKeyConstants::COUNTRY), row.market);
+        EXPECT_EQ(Utils::loadEncryptedString(platform::Runtime::current().store(), StoreKeyConstants::COUNTRY),
+                  row.market);
         EXPECT_EQ(old->countryCode(), row.market);
         const auto& sessions = world.analytics().sessions();
         if (row.analytics) {
@@ -434,7 +443,8 @@ TEST(LoginMediatorTest, AFlagTappedWhileTheScreensChangeChangesNoMarket)
         const auto requests = world.count(EventConstants::CHANGE_SCREEN);
         world.tapCentre(*old->countryContainer()->childByName(LoginView::FLAG_PL));
         EXPECT_EQ(world.count(EventConstants::CHANGE_SCREEN), requests) << "no new login screen asked for";
-        EXPECT_EQ(Utils::loadEncryptedString(StoreKeyConstants::COUNTRY), row.market);
+        EXPECT_EQ(Utils::loadEncryptedString(platform::Runtime::current().store(), StoreKeyConstants::COUNTRY),
+                  row.market);
 
         world.settle();
         auto* shown = world.login();
@@ -594,7 +604,7 @@ TEST(LoginMediatorTest, TheLocaleFileOfTheStoredMarketIsLoadedBeforeTheBuild)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         LoginWorld world("us");
-        Utils::saveEncryptedString(StoreKeyConstants::COUNTRY, row.stored);
+        Utils::saveEncryptedString(platform::Runtime::current().store(), StoreKeyConstants::COUNTRY, row.stored);
         world.showLogin();
         auto* view = world.login();
         ASSERT_NE(view, nullptr);

@@ -3,12 +3,11 @@
 #include "app/model/service/JSONWebService.h"
 #include "app/theme/KWButton.h"
 #include "app/theme/KWTextInput.h"
+#include "app/view/ShellServerTest.h"
 #include "app/view/components/Alert.h"
 #include "app/view/components/Dialog.h"
 #include "app/view/login/LoginWorld.h"
 #include "loopback/FakeWebApi.h"
-#include "loopback/LoopbackServer.h"
-#include "loopback/TestCertificates.h"
 
 #include <gtest/gtest.h>
 
@@ -24,24 +23,8 @@ namespace {
 using loopback::FakeWebApi;
 using testing::LoginWorld;
 
-class LoginServerTest : public ::testing::Test {
+class LoginServerTest : public testing::ShellServerTest {
 protected:
-    static void SetUpTestSuite() { certs_ = std::make_unique<loopback::TestCertificates>(); }
-    static void TearDownTestSuite() { certs_.reset(); }
-
-    static platform::RuntimeOptions runtimeOptions(const std::string& apiUrl)
-    {
-        platform::RuntimeOptions options;
-        options.http.caBundle = certs_->caFile();
-        options.http.connectTimeout = std::chrono::milliseconds(1000);
-        // Held replies wait for the test's frames, which take real time on a
-        // loaded machine: no transfer here may time out before its release.
-        options.http.lowSpeedTime = std::chrono::seconds(20);
-        options.http.totalTimeout = std::chrono::milliseconds(40000);
-        options.apiUrl = apiUrl;
-        return options;
-    }
-
     // Frames on virtual time while the network runs for real, until `done`.
     bool run(const std::function<bool()>& done)
     {
@@ -64,10 +47,7 @@ protected:
         world_.tapCentre(*view->loginButton());
     }
 
-    static inline std::unique_ptr<loopback::TestCertificates> certs_;
-    loopback::LoopbackServer server_{certs_->serverCertFile(), certs_->serverKeyFile()};
-    FakeWebApi api_{server_};
-    LoginWorld world_{"us", 320, 480, false, runtimeOptions(server_.url("/"))};
+    LoginWorld world_{"us", 320, 480, false, serverRuntime()};
 };
 
 TEST_F(LoginServerTest, AWrongPasswordShowsTheServersMessageAndTheRightOneOpensTheMeter)
@@ -81,15 +61,16 @@ TEST_F(LoginServerTest, AWrongPasswordShowsTheServersMessageAndTheRightOneOpensT
     EXPECT_FALSE(view->isLoaderShowing());
     world_.settle(0.5);
     EXPECT_EQ(world_.harness().findFirst<Alert>()->text(), "Wrong user name or password");
-    EXPECT_EQ(Utils::loadEncryptedString(StoreKeyConstants::PASSWORD), std::nullopt);
+    EXPECT_EQ(Utils::loadEncryptedString(world_.harness().runtime().store(), StoreKeyConstants::PASSWORD),
+              std::nullopt);
     world_.settle(2.0);
 
     logIn("ouder", "geheim");
     ASSERT_TRUE(run([&] { return world_.currentID() == ScreenConstants::SCREEN_METER; }));
     world_.settle();
     EXPECT_EQ(world_.navigator().stackSize(), 1u);
-    EXPECT_EQ(Utils::loadEncryptedString(StoreKeyConstants::USERNAME), "ouder");
-    EXPECT_EQ(Utils::loadEncryptedString(StoreKeyConstants::PASSWORD), "geheim");
+    EXPECT_EQ(Utils::loadEncryptedString(world_.harness().runtime().store(), StoreKeyConstants::USERNAME), "ouder");
+    EXPECT_EQ(Utils::loadEncryptedString(world_.harness().runtime().store(), StoreKeyConstants::PASSWORD), "geheim");
     EXPECT_EQ(world_.accounts().account()->id, 42);
 
     std::vector<std::string> paths;
@@ -112,8 +93,8 @@ TEST_F(LoginServerTest, AForcedUpdateFromTheServerOpensTheDialogWithItsText)
 {
     api_.set("/ordavel/version", FakeWebApi::json(R"({"statusCode":0,"forceUpdate":true,"message":"Update Kwibo",)"
                                                   R"("url":"https://example.org/kwibo"})"));
-    Utils::saveEncryptedString(StoreKeyConstants::USERNAME, "ouder");
-    Utils::saveEncryptedString(StoreKeyConstants::PASSWORD, "geheim");
+    Utils::saveEncryptedString(world_.harness().runtime().store(), StoreKeyConstants::USERNAME, "ouder");
+    Utils::saveEncryptedString(world_.harness().runtime().store(), StoreKeyConstants::PASSWORD, "geheim");
     world_.showLogin();
     LoginView* view = world_.login();
     ASSERT_NE(view, nullptr);

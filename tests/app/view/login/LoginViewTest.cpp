@@ -8,6 +8,7 @@
 #include "platform/display/Image.h"
 
 #include "app/model/general/AnalyticsSession.h"
+#include "platform/runtime/Runtime.h"
 
 #include <gtest/gtest.h>
 
@@ -162,7 +163,8 @@ TEST(LoginViewTest, AFlagCountsTheTouchThatBeganOnItWhereverItEnds)
             harness.touchMoved(1, fx, fy);
             harness.touchEnded(1, fx, fy);
         }
-        EXPECT_EQ(Utils::loadEncryptedString(StoreKeyConstants::COUNTRY), row.switched ? "pl" : "us");
+        EXPECT_EQ(Utils::loadEncryptedString(platform::Runtime::current().store(), StoreKeyConstants::COUNTRY),
+                  row.switched ? "pl" : "us");
         EXPECT_EQ(world.count(EventConstants::CHANGE_SCREEN), row.switched ? 2u : 1u);
     }
 }

@@ -1,29 +1,22 @@
 #pragma once
 
-// The app's shell (theme, context, navigation view with every screen) with
-// a scripted web service in place of the real one, analytics recorded,
-// the system browser replaced by a list of the links it was given, and the
-// bus traffic around the login screen written down.
+// The shared world (shell, recorded analytics, fake browser) with a
+// scripted web service in place of the real one, and the bus traffic
+// around the login screen written down.
 
 #include "app/events/VanillaEvent.h"
 #include "app/model/account/AccountModel.h"
 #include "app/model/constants/EventConstants.h"
-#include "app/model/constants/GAConstants.h"
 #include "app/model/constants/ScreenConstants.h"
 #include "app/model/constants/StoreKeyConstants.h"
-#include "app/model/service/IWebService.h"
 #include "app/model/versioncheck/VersionCheckModel.h"
+#include "app/view/ShellWorld.h"
 #include "app/view/locale/Globals.h"
 #include "app/view/login/LoginView.h"
 #include "app/view/login/ScriptedWebService.h"
-#include "app/view/navigator/NavigatorShell.h"
 #include "app/view/utils/Utils.h"
-#include "platform/analytics/AnalyticsTracker.h"
-#include "platform/analytics/RecordingAnalyticsSink.h"
 #include "platform/device/DeviceInfo.h"
-#include "platform/device/SystemBrowser.h"
-#include "platform/display/DisplayObject.h"
-#include "platform/runtime/Runtime.h"
+#include "platform/runtime/RuntimeOptions.h"
 
 #include <memory>
 #include <optional>
@@ -45,7 +38,7 @@ struct BusEntry {
     std::size_t stacked = 0;
 };
 
-class LoginWorld {
+class LoginWorld : public ShellWorld {
 public:
     static constexpr const char* VERSION = "2.3.4";
     static constexpr const char* OS = "TestOS 9";
@@ -53,8 +46,7 @@ public:
     // scripted false keeps the app's own web service (for a test server).
     explicit LoginWorld(std::string market = "us", int width = 320, int height = 480, bool scripted = true,
                         platform::RuntimeOptions runtime = {})
-        : _shell(width, height, std::move(market), std::move(runtime)),
-          _sink(std::make_shared<platform::RecordingAnalyticsSink>())
+        : ShellWorld(width, height, std::move(market), std::move(runtime))
     {
         platform::DeviceInfo::setAppVersion(VERSION);
         platform::DeviceInfo::setOs(OS);
@@ -65,46 +57,20 @@ public:
         _versions = injector.getInstance<VersionCheckModel>();
         _web = std::make_shared<ScriptedWebService>(_shell.context().eventDispatcher(), _accounts, _versions);
         if (scripted) {
-            injector.unmap<IWebService>();
-            injector.mapValue<IWebService>(_web);
+            answerWith(_web);
         }
+        analytics().clear();
 
-        platform::AnalyticsTracker::setSupportedOverride(true);
-        auto& tracker = platform::Runtime::current().analytics();
-        tracker.setSink(_sink);
-        // The session the entry class starts for the stored market.
-        tracker.startNewSession(GAConstants::SESSION_KEY_PRODUCTION_US);
-        _sink->clear();
-
-        // The runtime's browser, gone with it before `opened`.
-        _shell.harness().runtime().browser().setLauncher([this](const std::string& url) {
-            opened.push_back(url);
-            return true;
-        });
-
-        for (const char* type : {EventConstants::CHANGE_SCREEN, EventConstants::LOGIN, EventConstants::VERSION_CHECK,
-                                 EventConstants::LANGUAGE_RELOADED}) {
-            _shell.context().addEventListener(type, [this](platform::Event& event) { record(event); });
-        }
-    }
-
-    ~LoginWorld()
-    {
-        auto& tracker = platform::Runtime::current().analytics();
-        tracker.stopSession();
-        tracker.setSink(nullptr);
-        Globals::InitLocalizationData("");
+        listen({EventConstants::CHANGE_SCREEN, EventConstants::LOGIN, EventConstants::VERSION_CHECK,
+                EventConstants::LANGUAGE_RELOADED},
+               [this](VanillaEvent& event) { record(event); });
     }
 
     LoginWorld(const LoginWorld&) = delete;
     LoginWorld& operator=(const LoginWorld&) = delete;
 
-    NavigatorShell& shell() { return _shell; }
-    NavigatorView& navigator() { return _shell.navigator(); }
-    platform::HeadlessHarness& harness() { return _shell.harness(); }
     ScriptedWebService& web() { return *_web; }
     AccountModel& accounts() { return *_accounts; }
-    platform::RecordingAnalyticsSink& analytics() { return *_sink; }
 
     // The login screen as the root view shows it at start.
     void showLogin(std::string data = "")
@@ -129,16 +95,10 @@ public:
         return vo ? vo->id : "";
     }
 
-    void tapCentre(platform::DisplayObject& object)
-    {
-        const auto bounds = object.getBounds(&_shell.harness().stage());
-        _shell.harness().tap(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
-    }
-
     void store(const char* key, std::optional<std::string> text)
     {
         if (text) {
-            Utils::saveEncryptedString(key, *text);
+            Utils::saveEncryptedString(_shell.harness().runtime().store(), key, *text);
         }
     }
 
@@ -163,24 +123,11 @@ public:
         return nullptr;
     }
 
-    std::vector<platform::AnalyticsHit> events() const
-    {
-        std::vector<platform::AnalyticsHit> out;
-        for (const auto& hit : _sink->hits()) {
-            if (hit.kind == platform::AnalyticsHit::Kind::Event) {
-                out.push_back(hit);
-            }
-        }
-        return out;
-    }
-
     std::vector<BusEntry> bus;
-    std::vector<std::string> opened;
 
 private:
-    void record(platform::Event& event)
+    void record(VanillaEvent& vanilla)
     {
-        auto& vanilla = static_cast<VanillaEvent&>(event);
         BusEntry entry{vanilla.type(), "", "", {}, navigator().stackSize()};
         if (auto vo = vanilla.screenVO()) {
             entry.screen = vo->id;
@@ -193,8 +140,6 @@ private:
         bus.push_back(entry);
     }
 
-    NavigatorShell _shell;
-    std::shared_ptr<platform::RecordingAnalyticsSink> _sink;
     std::shared_ptr<AccountModel> _accounts;
     std::shared_ptr<VersionCheckModel> _versions;
     std::shared_ptr<ScriptedWebService> _web;

@@ -19,6 +19,7 @@
 #include "app/view/sidemenu/SideMenuShell.h"
 #include "app/view/sidemenu/SideMenuView.h"
 #include "app/view/utils/SolidColorImage.h"
+#include "harness/HarnessOptions.h"
 #include "harness/HeadlessHarness.h"
 #include "platform/device/AppInvocation.h"
 #include "platform/device/InvokeEvent.h"
@@ -40,12 +41,7 @@ protected:
     void SetUp() override
     {
         ScreenMetrics::compute(320, 480)->apply();
-        platform::HeadlessHarness::Options o;
-        o.pixelWidth = 320;
-        o.pixelHeight = 480;
-        o.contentScale = 1.0f;
-        o.assetScale = 1.0f;
-        harness_ = std::make_unique<platform::HeadlessHarness>(o);
+        harness_ = std::make_unique<platform::HeadlessHarness>(HarnessOptions::appScreen(320, 480));
         main_ = harness_->stage().emplaceChild<MainView>(harness_->runtime());
         main_->context().addEventListener(EventConstants::CHANGE_SCREEN, [this](platform::Event& e) {
             if (auto* v = dynamic_cast<VanillaEvent*>(&e); v && v->screenVO()) {
@@ -248,29 +244,23 @@ TEST_F(MainViewTest, ALinkReadBeforeTheLoginOpensItsChildOnceThatLoginsListIsIn)
     }
 }
 
-// The root view hands the loader it is given to the navigation bar and to
-// the side menu's rows; the pictures come from the file cache.
-TEST(MainViewAvatarsTest, TheBarAndTheSideMenuRowsShowAvatarsThroughTheGivenLoader)
+// The root view hands the loader it makes to the navigation bar and to the
+// side menu's rows; the pictures come from the file cache.
+TEST(MainViewAvatarsTest, TheBarAndTheSideMenuRowsShowAvatarsThroughTheRootViewsLoader)
 {
     ScreenMetrics::compute(320, 480)->apply();
     testing::TempDirectory storage;
-    platform::HeadlessHarness::Options o;
-    o.pixelWidth = 320;
-    o.pixelHeight = 480;
-    o.contentScale = 1.0f;
-    o.assetScale = 1.0f;
-    o.runtime.storageDirectory = storage.path();
-    platform::HeadlessHarness harness(o);
-    FileCache::resetLocation();
+    platform::HeadlessHarness harness(HarnessOptions::appScreen(320, 480).storage(storage.path()));
+    // The entries as an earlier run left them in the storage directory.
+    FileCache earlier;
     for (const int size : {AvatarLoader::ROW_AVATAR_SIZE, AvatarLoader::BAR_AVATAR_SIZE}) {
-        FileCache::writeBytesToCache(AvatarLoader::cacheKey(7, size), Constants::DEFAULT_CACHE_TIME,
-                                     testing::imageFile(size, size, 0x3366CC), FileCache::JPEG_EXTENSION);
+        ASSERT_TRUE(earlier.writeBytesToCache(AvatarLoader::cacheKey(7, size), Constants::DEFAULT_CACHE_TIME,
+                                              testing::imageFile(size, size, 0x3366CC), FileCache::JPEG_EXTENSION));
     }
     auto& runtime = harness.runtime();
     // Nothing is downloaded: an address nobody answers.
-    AvatarLoader loader(runtime.http(), runtime.bitmapDecoder(), runtime.pngEncoder(),
-                        [] { return std::string("https://127.0.0.1:1/avatar/{0}/{1}"); });
-    MainView* main = harness.stage().emplaceChild<MainView>(runtime, &loader);
+    MainView* main = harness.stage().emplaceChild<MainView>(
+        runtime, [] { return std::string("https://127.0.0.1:1/avatar/{0}/{1}"); });
     ASSERT_TRUE(harness.runUntil([main] { return main->initialized(); }));
     // The login screen's transition ends first.
     harness.advance(2.0);
@@ -295,7 +285,6 @@ TEST(MainViewAvatarsTest, TheBarAndTheSideMenuRowsShowAvatarsThroughTheGivenLoad
     EXPECT_EQ(main->navigator()->avatarChildID(), 7);
 
     harness.stage().disposeChild(main);
-    FileCache::resetLocation();
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "platform/device/DeviceInfo.h"
 #include "platform/display/Button.h"
 #include "platform/display/EventType.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/tween/TweenEngine.h"
 
 #include <gtest/gtest.h>
@@ -72,11 +73,7 @@ protected:
         accounts_ = shell_.context().injector().getInstance<AccountModel>();
         accounts_->setAccount(std::make_shared<AccountVO>(AccountVO{42, "ouder", std::nullopt}));
     }
-    void TearDown() override
-    {
-        PushNotification::resetInstance();
-        Globals::InitLocalizationData("");
-    }
+    void TearDown() override { PushNotification::resetInstance(); }
 
     NavigatorView& nav() { return shell_.navigator(); }
     platform::HeadlessHarness& harness() { return shell_.harness(); }
@@ -175,7 +172,7 @@ TEST_F(MeterScreenTest, RightAfterLoginTheSideMenuOpensAndTheMeterStandsStillOve
     EXPECT_EQ(view->text()->text(), "");
     EXPECT_FALSE(view->animationDone());
     EXPECT_FALSE(view->tipsShowing());
-    EXPECT_FALSE(Utils::loadEncryptedBoolean(StoreKeyConstants::FIRST_RUN_METER));
+    EXPECT_FALSE(Utils::loadEncryptedBoolean(shell_.harness().runtime().store(), StoreKeyConstants::FIRST_RUN_METER));
     EXPECT_TRUE(takeHeard().empty());
 }
 
@@ -241,10 +238,10 @@ TEST_F(MeterScreenTest, TheFirstShowWithAChildSlidesAnimatesRaisesThePanelAndSho
 
     runTo(6.75);
     EXPECT_FALSE(view->tipsShowing());
-    EXPECT_FALSE(Utils::loadEncryptedBoolean(StoreKeyConstants::FIRST_RUN_METER));
+    EXPECT_FALSE(Utils::loadEncryptedBoolean(shell_.harness().runtime().store(), StoreKeyConstants::FIRST_RUN_METER));
     runTo(6.9);
     EXPECT_TRUE(view->tipsShowing());
-    EXPECT_TRUE(Utils::loadEncryptedBoolean(StoreKeyConstants::FIRST_RUN_METER));
+    EXPECT_TRUE(Utils::loadEncryptedBoolean(shell_.harness().runtime().store(), StoreKeyConstants::FIRST_RUN_METER));
 
     // The next child's screen animates but shows no tips.
     shell_.settle();
@@ -267,7 +264,7 @@ TEST_F(MeterScreenTest, ThePanelIsColouredByTheDaysPlayedHeldWithinZeroToThree)
         {-1, 0xFCEE21, 0xCBC424, 0}, {0, 0xFCEE21, 0xCBC424, 0}, {1, 0xB1D92D, 0x9FBF32, 1},
         {2, 0x6DD90F, 0x6FB03C, 2},  {3, 0x00CD00, 0x41A743, 3}, {5, 0x00CD00, 0x41A743, 3},
     };
-    Utils::saveEncryptedBoolean(StoreKeyConstants::FIRST_RUN_METER, true);
+    Utils::saveEncryptedBoolean(shell_.harness().runtime().store(), StoreKeyConstants::FIRST_RUN_METER, true);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.days);
         auto picked = child(20 + row.days, "Kid", row.days, "Short tip.");
@@ -381,7 +378,7 @@ TEST_F(MeterScreenTest, AScreenTakenAwayInTheMiddleOfItsAnimationEndsNothing)
     // the screen goes when the login screen's slide has ended, 0.5 s later.
     for (const double at : {0.6, 1.5, 3.0, 5.0, 6.0}) {
         SCOPED_TRACE(at);
-        Utils::saveEncryptedBoolean(StoreKeyConstants::FIRST_RUN_METER, false);
+        Utils::saveEncryptedBoolean(shell_.harness().runtime().store(), StoreKeyConstants::FIRST_RUN_METER, false);
         auto* view = showChild(anna_);
         untilBuilt(view);
         runTo(at);
@@ -397,7 +394,8 @@ TEST_F(MeterScreenTest, AScreenTakenAwayInTheMiddleOfItsAnimationEndsNothing)
                                                                 .tipsEnabled = false}));
         shell_.settle(8.0);
         EXPECT_TRUE(alive.expired());
-        EXPECT_FALSE(Utils::loadEncryptedBoolean(StoreKeyConstants::FIRST_RUN_METER));
+        EXPECT_FALSE(
+            Utils::loadEncryptedBoolean(shell_.harness().runtime().store(), StoreKeyConstants::FIRST_RUN_METER));
         EXPECT_EQ(nav().currentScreenVO()->id, "LOGIN");
     }
 }
@@ -473,8 +471,9 @@ TEST_F(MeterPushTest, NoRegistrationWhenSwitchedOffWithoutKeysOrWithoutAnAccount
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        Utils::saveEncryptedString(StoreKeyConstants::COUNTRY, row.market);
-        Utils::saveEncryptedBoolean(StoreKeyConstants::DISABLE_PUSH_FORCED, row.switchedOff);
+        Utils::saveEncryptedString(shell_.harness().runtime().store(), StoreKeyConstants::COUNTRY, row.market);
+        Utils::saveEncryptedBoolean(shell_.harness().runtime().store(), StoreKeyConstants::DISABLE_PUSH_FORCED,
+                                    row.switchedOff);
         accounts_->account()->id = row.accountID;
         showChild(anna_);
         shell_.settle();

@@ -11,7 +11,6 @@
 #include "app/model/children/ChildrenModel.h"
 #include "app/model/constants/EventConstants.h"
 #include "app/theme/ThemedScreen.h"
-#include "app/view/general/ViewRuntime.h"
 #include "app/view/main/AppScreens.h"
 #include "app/view/navigator/NavigatorView.h"
 #include "platform/display/DisplayObjectContainer.h"
@@ -39,7 +38,7 @@ public:
           _context(platform::Context::create<AppContext>(*_root, _screen.viewTree(), _screen.harness().runtime(),
                                                          &AppScreens::mapMediators))
     {
-        auto navigator = std::make_unique<NavigatorView>(_screen.assets());
+        auto navigator = std::make_unique<NavigatorView>(_screen.services(), _screen.assets());
         AppScreens::registerAll(*navigator);
         _navigator = _root->addChild(std::move(navigator));
         _children = _context->injector().getInstance<ChildrenModel>();

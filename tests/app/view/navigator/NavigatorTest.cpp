@@ -63,7 +63,6 @@ protected:
             });
         }
     }
-    void TearDown() override { Globals::InitLocalizationData(""); }
 
     NavigatorView& nav() { return shell_.navigator(); }
 

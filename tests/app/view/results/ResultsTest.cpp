@@ -15,6 +15,7 @@
 #include "platform/display/EventType.h"
 #include "platform/display/TextField.h"
 #include "platform/events/Event.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/scrolling/List.h"
 #include "platform/scrolling/ListCollection.h"
 
@@ -130,7 +131,7 @@ TEST_F(ResultsTest, RowsFollowTheReplyInTheCategorysAlternatingColours)
         const auto* tip = tipOf(*view);
         ASSERT_NE(tip, nullptr);
         EXPECT_EQ(tip->text(), Loc(c.tipKey));
-        EXPECT_TRUE(Utils::loadEncryptedBoolean(c.flag));
+        EXPECT_TRUE(Utils::loadEncryptedBoolean(harness().runtime().store(), c.flag));
     }
 }
 

@@ -13,6 +13,7 @@
 #include "app/view/utils/Utils.h"
 #include "platform/controls/Check.h"
 #include "platform/device/DeviceInfo.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/scrolling/ScrollContainer.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +55,6 @@ protected:
     void SetUp() override
     {
         PushNotification::resetInstance();
-        Globals::InitLocalizationData("KEY;TEXT\r\nPUSH_MESSAGES;Push messages\r\nSETTINGS;Settings\r\n");
         // The device's channels as the service keeps them: registering adds,
         // unsubscribing drops them all; reported as JSON text unless a test
         // gives its own reply.
@@ -79,11 +79,7 @@ protected:
             };
         };
     }
-    void TearDown() override
-    {
-        PushNotification::resetInstance();
-        Globals::InitLocalizationData("");
-    }
+    void TearDown() override { PushNotification::resetInstance(); }
 
     // A new app on a device of this kind, logged in as the account.
     testing::NavigatorShell& app(const char* manufacturer = "Android", std::string market = "us",
@@ -94,6 +90,7 @@ protected:
         install_.made.clear();
         shell_.reset();
         shell_.emplace(320, 480, std::move(market));
+        shell_->context().locale().load("KEY;TEXT\r\nPUSH_MESSAGES;Push messages\r\nSETTINGS;Settings\r\n");
         // After the shell: it starts from the desktop's defaults.
         platform::DeviceInfo::setManufacturer(manufacturer);
         if (accountID) {
@@ -145,10 +142,10 @@ protected:
 
     std::optional<bool> storedChoice()
     {
-        if (!Utils::loadEncryptedString(StoreKeyConstants::DISABLE_PUSH_FORCED)) {
+        if (!Utils::loadEncryptedString(shell_->harness().runtime().store(), StoreKeyConstants::DISABLE_PUSH_FORCED)) {
             return std::nullopt;
         }
-        return Utils::loadEncryptedBoolean(StoreKeyConstants::DISABLE_PUSH_FORCED);
+        return Utils::loadEncryptedBoolean(shell_->harness().runtime().store(), StoreKeyConstants::DISABLE_PUSH_FORCED);
     }
     // Since the settings screen was last asked for.
     std::vector<std::string> nativeCalls()

@@ -143,7 +143,7 @@ TEST_F(AvatarLoaderTest, DownloadedAvatarIsShownAtItsPointsAndWrittenBackAsPng)
 TEST_F(AvatarLoaderTest, CachedAvatarIsShownWithoutRequestAndNotEncodedOrWrittenAgain)
 {
     const auto stored = testing::imageFile(50, 50, 0x00AA00);
-    ASSERT_TRUE(FileCache::writeBytesToCache("7-50", 3600, stored, FileCache::JPEG_EXTENSION));
+    ASSERT_TRUE(cache_.writeBytesToCache("7-50", 3600, stored, FileCache::JPEG_EXTENSION));
     serveAvatar(7, 50, 0xAA0000);
     const auto modified = std::filesystem::last_write_time(cacheFile(7, 50));
 
@@ -162,7 +162,7 @@ TEST_F(AvatarLoaderTest, CachedAvatarIsShownWithoutRequestAndNotEncodedOrWritten
 TEST_F(AvatarLoaderTest, ExpiredEntryIsDownloadedAndWrittenBackAfterAnEarlierCachedLoad)
 {
     ASSERT_TRUE(
-        FileCache::writeBytesToCache("7-50", 3600, testing::imageFile(50, 50, 0x00AA00), FileCache::JPEG_EXTENSION));
+        cache_.writeBytesToCache("7-50", 3600, testing::imageFile(50, 50, 0x00AA00), FileCache::JPEG_EXTENSION));
     serveAvatar(7, 50, 0xAA0000);
     Shown first;
     auto c1 = loader_.load(7, 50, first.deliver());
@@ -172,11 +172,11 @@ TEST_F(AvatarLoaderTest, ExpiredEntryIsDownloadedAndWrittenBackAfterAnEarlierCac
 
     // An hour on, the entry has expired: the next row downloads it again.
     const auto created = FileSystem::creationTimeMs(cacheFile(7, 50)).value();
-    FileCache::setNow([created] { return created + 3600 * 1000; });
+    cache_.setNow([created] { return created + 3600 * 1000; });
     Shown second;
     auto c2 = loader_.load(7, 50, second.deliver());
     ASSERT_TRUE(settle());
-    FileCache::setNow({});
+    cache_.setNow({});
     ASSERT_EQ(second.calls, 1);
     EXPECT_EQ(second.firstPixel(), 0xFFAA0000u);
     EXPECT_EQ(requestsFor("/avatar/7/50"), 1u);
@@ -242,7 +242,7 @@ TEST_F(AvatarLoaderTest, UnreachableOrPlainHttpHostShowsNothing)
     };
     for (const char* address : templates) {
         SCOPED_TRACE(address);
-        AvatarLoader loader(client_, decoder_, encoder_, [address] { return std::string(address); });
+        AvatarLoader loader(client_, decoder_, encoder_, *store_, cache_, [address] { return std::string(address); });
         Shown shown;
         auto connection = loader.load(7, 50, shown.deliver());
         ASSERT_TRUE(pumpUntil([&] { return loader.pendingCount() == 0; }));
@@ -254,7 +254,7 @@ TEST_F(AvatarLoaderTest, UnreachableOrPlainHttpHostShowsNothing)
 TEST_F(AvatarLoaderTest, UnreadableCachedEntryIsDownloadedAfreshAndReplaced)
 {
     const std::vector<std::uint8_t> cut = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0};
-    ASSERT_TRUE(FileCache::writeBytesToCache("7-50", 3600, cut, FileCache::JPEG_EXTENSION));
+    ASSERT_TRUE(cache_.writeBytesToCache("7-50", 3600, cut, FileCache::JPEG_EXTENSION));
     serveAvatar(7, 50, 0x123456);
     Shown shown;
     auto connection = loader_.load(7, 50, shown.deliver());
@@ -293,7 +293,8 @@ TEST_F(AvatarLoaderTest, LoaderDestroyedMidLoadEndsQuietly)
     Shown waiting;
     Shown decoding;
     {
-        AvatarLoader loader(client_, decoder_, encoder_, [this] { return server_.url("/avatar/{0}/{1}"); });
+        AvatarLoader loader(client_, decoder_, encoder_, *store_, cache_,
+                            [this] { return server_.url("/avatar/{0}/{1}"); });
         auto c1 = loader.load(7, 50, waiting.deliver());
         auto c2 = loader.load(8, 50, decoding.deliver());
         // Only the network moves: 8's picture waits for its decoding.
@@ -332,8 +333,8 @@ TEST_F(AvatarLoaderTest, PictureFillsItsSlotWhateverItsPixels)
         ++child;
         const auto picture = testing::imageFile(c.pixels, c.pixels, 0x3366CC);
         if (c.cachedEntry) {
-            ASSERT_TRUE(FileCache::writeBytesToCache(AvatarLoader::cacheKey(child, 40), 3600, picture,
-                                                     FileCache::JPEG_EXTENSION));
+            ASSERT_TRUE(
+                cache_.writeBytesToCache(AvatarLoader::cacheKey(child, 40), 3600, picture, FileCache::JPEG_EXTENSION));
         } else {
             server_.reply("GET", avatarPath(child, static_cast<int>(40 * c.factor)),
                           {200, {}, std::string(picture.begin(), picture.end()), "image/png", {}});
@@ -401,7 +402,7 @@ TEST_F(AvatarLoaderTest, ManyLargeCachedAvatarsArriveOverSeveralFrames)
     std::vector<platform::Connection> connections;
     for (int i = 0; i < kChildren; ++i) {
         ASSERT_TRUE(
-            FileCache::writeBytesToCache(AvatarLoader::cacheKey(60 + i, 50), 3600, file, FileCache::JPEG_EXTENSION));
+            cache_.writeBytesToCache(AvatarLoader::cacheKey(60 + i, 50), 3600, file, FileCache::JPEG_EXTENSION));
         connections.push_back(loader_.load(60 + i, 50, shown[static_cast<std::size_t>(i)].deliver()));
     }
     int frames = 0;

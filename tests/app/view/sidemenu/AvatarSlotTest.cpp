@@ -48,7 +48,7 @@ TEST_F(AvatarSlotTest, BarMovedToAnotherChildShowsOnlyThatChildsPicture)
     EXPECT_TRUE(cached(8, 40).has_value());
 
     // A text title clears the slot while a load runs: nothing comes.
-    FileCache::removeFromCache("7-40");
+    cache_.removeFromCache("7-40");
     _slot.show(7, &loader_);
     _slot.clear();
     ASSERT_TRUE(settle());

@@ -7,6 +7,7 @@
 #include "app/model/constants/Constants.h"
 #include "app/model/service/FileCache.h"
 #include "app/view/sidemenu/AvatarLoader.h"
+#include "harness/HarnessOptions.h"
 #include "loopback/LoopbackServer.h"
 #include "loopback/TempDirectory.h"
 #include "loopback/TestCertificates.h"
@@ -16,6 +17,7 @@
 #include "platform/http/HttpClient.h"
 #include "platform/media/BitmapDecoder.h"
 #include "platform/media/PngEncoder.h"
+#include "platform/store/EncryptedStore.h"
 #include "platform/time/FrameClock.h"
 #include "support/ProcessStateGuard.h"
 
@@ -68,26 +70,13 @@ protected:
     static void SetUpTestSuite() { certs_ = std::make_unique<TestCertificates>(); }
     static void TearDownTestSuite() { certs_.reset(); }
 
-    void SetUp() override
-    {
-        platform::Directories::setStorageDirectory(storage_.path());
-        FileCache::resetLocation();
-    }
+    void SetUp() override { platform::Directories::setStorageDirectory(storage_.path()); }
     void TearDown() override
     {
         Constants::setContentScaleFactor(1.0);
-        FileCache::resetLocation();
     }
 
-    static platform::HttpClientConfig fastConfig()
-    {
-        platform::HttpClientConfig config;
-        config.caBundle = certs_->caFile();
-        config.connectTimeout = std::chrono::milliseconds(1000);
-        config.lowSpeedTime = std::chrono::seconds(1);
-        config.totalTimeout = std::chrono::milliseconds(3000);
-        return config;
-    }
+    static platform::HttpClientConfig fastConfig() { return HarnessOptions::quickClient(certs_->caFile()); }
 
     // Serves a picture of `pixels` x `pixels` for a child at that many pixels.
     std::vector<std::uint8_t> serveAvatar(int childID, int pixels, std::uint32_t rgb, bool jpeg = false)
@@ -116,9 +105,9 @@ protected:
         return storage_.path() / "cache" / AvatarLoader::cacheKey(childID, size) /
                (std::to_string(Constants::DEFAULT_CACHE_TIME) + FileCache::JPEG_EXTENSION);
     }
-    std::optional<std::vector<std::uint8_t>> cached(int childID, int size) const
+    std::optional<std::vector<std::uint8_t>> cached(int childID, int size)
     {
-        return FileCache::readBytesFromCache(AvatarLoader::cacheKey(childID, size), FileCache::JPEG_EXTENSION);
+        return cache_.readBytesFromCache(AvatarLoader::cacheKey(childID, size), FileCache::JPEG_EXTENSION);
     }
 
     // One frame as the loop runs it: network poll, then the frame clock
@@ -154,7 +143,11 @@ protected:
     platform::FrameClock clock_;
     platform::BitmapDecoder decoder_{clock_};
     platform::PngEncoder encoder_{clock_};
-    AvatarLoader loader_{client_, decoder_, encoder_, [this] { return server_.url("/avatar/{0}/{1}"); }};
+    std::unique_ptr<platform::EncryptedStore> store_ = platform::EncryptedStore::inMemory();
+    // Finds its folder on first use, in the storage directory SetUp gives.
+    FileCache cache_;
+    AvatarLoader loader_{client_, decoder_, encoder_,
+                         *store_, cache_,   [this] { return server_.url("/avatar/{0}/{1}"); }};
 };
 
 } // namespace kwibo::testing

@@ -101,7 +101,7 @@ TEST_F(ChildCellTest, ChildrenOfTheSameNameKeepTheirOwnPictures)
 TEST_F(ChildCellTest, AvatarCachedAtAnotherScaleKeepsItsPlace)
 {
     ASSERT_TRUE(
-        FileCache::writeBytesToCache("7-50", 3600, testing::imageFile(100, 100, 0x3366CC), FileCache::JPEG_EXTENSION));
+        cache_.writeBytesToCache("7-50", 3600, testing::imageFile(100, 100, 0x3366CC), FileCache::JPEG_EXTENSION));
     auto& row = addRow(7, "Sam");
     ASSERT_TRUE(settle());
     AvatarImage* avatar = row.avatar();

@@ -55,13 +55,15 @@ struct HeardEvent {
 class SideMenuShell {
 public:
     // With avatars, the rows load theirs through a loader on the runtime's
-    // HTTP client, decoder and encoder; without, they show none.
+    // HTTP client, decoder, encoder and store and the context's file cache;
+    // without, they show none.
     explicit SideMenuShell(int width = 320, int height = 480, std::string market = "us", bool avatars = false)
         : _shell(width, height, std::move(market)), _webService(std::make_shared<CountingWebService>())
     {
         if (avatars) {
             auto& runtime = harness().runtime();
-            _avatars = std::make_unique<AvatarLoader>(runtime.http(), runtime.bitmapDecoder(), runtime.pngEncoder());
+            _avatars = std::make_unique<AvatarLoader>(runtime.http(), runtime.bitmapDecoder(), runtime.pngEncoder(),
+                                                      runtime.store(), _shell.context().fileCache());
         }
         auto& injector = _shell.context().injector();
         injector.unmap<IWebService>();
@@ -73,7 +75,7 @@ public:
                 _heard.push_back({vanilla.type(), vanilla.flag(), vanilla.screenVO()});
             });
         }
-        auto menu = std::make_unique<SideMenuView>(_avatars.get());
+        auto menu = std::make_unique<SideMenuView>(_shell.screen().services(), _avatars.get());
         menu->setX(static_cast<float>(closedX()));
         // Above the navigation view, as the root view adds it; its mediator
         // starts the folder load now.

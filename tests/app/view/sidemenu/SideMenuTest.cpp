@@ -18,6 +18,7 @@
 #include "platform/display/NineSliceImage.h"
 #include "platform/files/Directories.h"
 #include "platform/files/FileSystem.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/scrolling/ScrollContainer.h"
 
 #include <gtest/gtest.h>
@@ -69,8 +70,6 @@ const Descriptor kLoginScreen{"LOGIN", "LOGIN", false, false, true, false, false
 
 class SideMenuTest : public ::testing::Test {
 protected:
-    void TearDown() override { Globals::InitLocalizationData(""); }
-
     // A market's locale file loaded, as the login screen's mediator
     // announces it.
     void loadLocale(const std::string& market)
@@ -446,7 +445,7 @@ TEST_F(SideMenuTest, LoggingOutEndsTheSessionUnlessTheServerRefusedForAnotherRea
     start();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Utils::saveEncryptedBoolean(StoreKeyConstants::EXPLICIT_LOGOUT, false);
+        Utils::saveEncryptedBoolean(shell_.harness().runtime().store(), StoreKeyConstants::EXPLICIT_LOGOUT, false);
         reply(ChildList{anna_, ben_}, anna_->id);
         shell_.placeOpen();
         shell_.takeHeard();
@@ -463,7 +462,8 @@ TEST_F(SideMenuTest, LoggingOutEndsTheSessionUnlessTheServerRefusedForAnotherRea
             shell_.dispatch(VanillaEvent(c.outcome));
         }
         EXPECT_FALSE(menu().isLoaderShowing());
-        EXPECT_EQ(Utils::loadEncryptedBoolean(StoreKeyConstants::EXPLICIT_LOGOUT), c.sessionEnds);
+        EXPECT_EQ(Utils::loadEncryptedBoolean(shell_.harness().runtime().store(), StoreKeyConstants::EXPLICIT_LOGOUT),
+                  c.sessionEnds);
         EXPECT_EQ(shell_.children().children().has_value(), !c.sessionEnds);
         EXPECT_EQ(shell_.children().activeChildID(), c.sessionEnds ? 0 : anna_->id);
         EXPECT_EQ(menu().childRows().size(), c.sessionEnds ? 0u : 2u);
@@ -529,7 +529,8 @@ TEST_F(SideMenuTest, TheTipShowsOncePerInstallationAndNeverBeforeALocaleFile)
     EXPECT_FALSE(menu().hasTip());
     reply(ChildList{anna_});
     EXPECT_TRUE(tips().empty());
-    EXPECT_FALSE(Utils::loadEncryptedBoolean(StoreKeyConstants::FIRST_RUN_SIDE_MENU))
+    EXPECT_FALSE(
+        Utils::loadEncryptedBoolean(shell_.harness().runtime().store(), StoreKeyConstants::FIRST_RUN_SIDE_MENU))
         << "kept for a list that can show the tip";
     EXPECT_EQ(menu().childrenHeader()->label()->text(), "[MY_CHILDREN]");
 
@@ -554,7 +555,8 @@ TEST_F(SideMenuTest, TheTipShowsOncePerInstallationAndNeverBeforeALocaleFile)
         reply(step.children);
         EXPECT_EQ(tips().size(), step.tipsAfter);
     }
-    EXPECT_TRUE(Utils::loadEncryptedBoolean(StoreKeyConstants::FIRST_RUN_SIDE_MENU));
+    EXPECT_TRUE(
+        Utils::loadEncryptedBoolean(shell_.harness().runtime().store(), StoreKeyConstants::FIRST_RUN_SIDE_MENU));
     Tip* tip = tips()[0];
     EXPECT_EQ(tip->text(), "Observe your child\xE2\x80\x99s activity");
     EXPECT_FLOAT_EQ(tip->x(), static_cast<float>(Utils::scaleWidth(106)));

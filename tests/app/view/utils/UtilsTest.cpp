@@ -137,8 +137,8 @@ TEST_F(UtilsTest, TextsRoundTripAsTheirUtf8Bytes)
 {
     const std::vector<std::string> texts = {"Zażółć gęślą jaźń", "ŁÓDŹ", "", "plain", std::string("nul\0inside", 10)};
     for (const auto& text : texts) {
-        Utils::saveEncryptedString(StoreKeyConstants::USERNAME, text);
-        EXPECT_EQ(Utils::loadEncryptedString(StoreKeyConstants::USERNAME), text);
+        Utils::saveEncryptedString(runtime().store(), StoreKeyConstants::USERNAME, text);
+        EXPECT_EQ(Utils::loadEncryptedString(runtime().store(), StoreKeyConstants::USERNAME), text);
         const auto bytes = runtime().store().getItem(StoreKeyConstants::USERNAME);
         ASSERT_TRUE(bytes.has_value());
         EXPECT_EQ(std::string(bytes->begin(), bytes->end()), text) << "no length or terminator around the bytes";
@@ -147,22 +147,22 @@ TEST_F(UtilsTest, TextsRoundTripAsTheirUtf8Bytes)
 
 TEST_F(UtilsTest, AbsentAndDamagedTexts)
 {
-    EXPECT_EQ(Utils::loadEncryptedString(StoreKeyConstants::COUNTRY), std::nullopt);
+    EXPECT_EQ(Utils::loadEncryptedString(runtime().store(), StoreKeyConstants::COUNTRY), std::nullopt);
     const std::vector<std::uint8_t> notUtf8 = {'n', 0xFF, 'l'};
     static_cast<void>(runtime().store().setItem(StoreKeyConstants::COUNTRY, notUtf8));
-    EXPECT_EQ(Utils::loadEncryptedString(StoreKeyConstants::COUNTRY), "n\xEF\xBF\xBDl");
+    EXPECT_EQ(Utils::loadEncryptedString(runtime().store(), StoreKeyConstants::COUNTRY), "n\xEF\xBF\xBDl");
 }
 
 TEST_F(UtilsTest, BooleansAreOneByteAndAbsentReadsFalse)
 {
-    EXPECT_FALSE(Utils::loadEncryptedBoolean(StoreKeyConstants::RATING));
+    EXPECT_FALSE(Utils::loadEncryptedBoolean(runtime().store(), StoreKeyConstants::RATING));
 
-    Utils::saveEncryptedBoolean(StoreKeyConstants::RATING, false);
-    EXPECT_FALSE(Utils::loadEncryptedBoolean(StoreKeyConstants::RATING));
+    Utils::saveEncryptedBoolean(runtime().store(), StoreKeyConstants::RATING, false);
+    EXPECT_FALSE(Utils::loadEncryptedBoolean(runtime().store(), StoreKeyConstants::RATING));
     EXPECT_EQ(runtime().store().getItem(StoreKeyConstants::RATING), std::vector<std::uint8_t>{0});
 
-    Utils::saveEncryptedBoolean(StoreKeyConstants::RATING, true);
-    EXPECT_TRUE(Utils::loadEncryptedBoolean(StoreKeyConstants::RATING));
+    Utils::saveEncryptedBoolean(runtime().store(), StoreKeyConstants::RATING, true);
+    EXPECT_TRUE(Utils::loadEncryptedBoolean(runtime().store(), StoreKeyConstants::RATING));
     EXPECT_EQ(runtime().store().getItem(StoreKeyConstants::RATING), std::vector<std::uint8_t>{1});
 
     struct Row {
@@ -173,7 +173,7 @@ TEST_F(UtilsTest, BooleansAreOneByteAndAbsentReadsFalse)
     const std::vector<Row> rows = {{{}, false}, {{2}, true}, {{0, 1}, false}, {{0xFF, 0}, true}};
     for (const auto& row : rows) {
         static_cast<void>(runtime().store().setItem(StoreKeyConstants::FIRST_RUN_METER, row.bytes));
-        EXPECT_EQ(Utils::loadEncryptedBoolean(StoreKeyConstants::FIRST_RUN_METER), row.expected);
+        EXPECT_EQ(Utils::loadEncryptedBoolean(runtime().store(), StoreKeyConstants::FIRST_RUN_METER), row.expected);
     }
 }
 
@@ -182,14 +182,14 @@ TEST_F(UtilsTest, AnUnsavedSettingSaysSoWithoutItsValue)
     // The fixture's store keeps values in memory only: no save reaches a disk.
     ASSERT_FALSE(runtime().store().isPersistent());
     platform::DebugCapture capture;
-    Utils::saveEncryptedString(StoreKeyConstants::PASSWORD, "s3cret-Value");
-    Utils::saveEncryptedBoolean(StoreKeyConstants::RATING, true);
+    Utils::saveEncryptedString(runtime().store(), StoreKeyConstants::PASSWORD, "s3cret-Value");
+    Utils::saveEncryptedBoolean(runtime().store(), StoreKeyConstants::RATING, true);
     EXPECT_EQ(capture.lines(), (std::vector<std::string>{
                                    "Utils: the setting PASSWORD could not be saved and lasts for this session only",
                                    "Utils: the setting RATING could not be saved and lasts for this session only"}));
     // The session still sees both values.
-    EXPECT_EQ(Utils::loadEncryptedString(StoreKeyConstants::PASSWORD), "s3cret-Value");
-    EXPECT_TRUE(Utils::loadEncryptedBoolean(StoreKeyConstants::RATING));
+    EXPECT_EQ(Utils::loadEncryptedString(runtime().store(), StoreKeyConstants::PASSWORD), "s3cret-Value");
+    EXPECT_TRUE(Utils::loadEncryptedBoolean(runtime().store(), StoreKeyConstants::RATING));
 }
 
 TEST_F(UtilsTest, IsAndroidLooksForTheWordInAnyCase)
