@@ -71,10 +71,7 @@ protected:
     static void TearDownTestSuite() { certs_.reset(); }
 
     void SetUp() override { platform::Directories::setStorageDirectory(storage_.path()); }
-    void TearDown() override
-    {
-        Constants::setContentScaleFactor(1.0);
-    }
+    void TearDown() override { Constants::setContentScaleFactor(1.0); }
 
     static platform::HttpClientConfig fastConfig() { return HarnessOptions::quickClient(certs_->caFile()); }
 
