@@ -17,6 +17,7 @@
 #include "platform/display/NativeShape.h"
 #include "platform/display/Stage.h"
 #include "platform/runtime/Runtime.h"
+#include "support/ProcessStateGuard.h"
 
 #include "app/model/general/AnalyticsSession.h"
 
@@ -216,6 +217,7 @@ TEST(KwiboOrdavelTest, ActivationOrdersOfTheLifecycle)
 
 TEST(KwiboOrdavelTest, WithoutAnalyticsSupportTheAppStillRuns)
 {
+    const testing::ProcessStateGuard processState;
     platform::AnalyticsTracker::setSupportedOverride(false);
     {
         EntryFixture fixture;
@@ -227,7 +229,6 @@ TEST(KwiboOrdavelTest, WithoutAnalyticsSupportTheAppStillRuns)
         EXPECT_NE(app.mainView(), nullptr);
         EXPECT_TRUE(fixture.sink->sessions().empty());
     }
-    platform::AnalyticsTracker::setSupportedOverride(std::nullopt);
 }
 
 TEST(KwiboOrdavelTest, PropertyIdPerMarket)

@@ -9,11 +9,14 @@
 
 namespace kwibo::loopback {
 
-TempDirectory::TempDirectory()
+TempDirectory::TempDirectory() : TempDirectory(std::filesystem::temp_directory_path()) {}
+
+TempDirectory::TempDirectory(const std::filesystem::path& base)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kwibo-test-XXXXXX").string();
+    std::string pattern = (base / "kwibo-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot create a temp directory: " + std::string(std::strerror(errno)));
+        throw std::runtime_error("cannot create a temp directory under " + base.string() + ": " +
+                                 std::string(std::strerror(errno)));
     }
     path_ = pattern;
 }

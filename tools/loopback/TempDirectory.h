@@ -4,11 +4,15 @@
 
 namespace kwibo::loopback {
 
-// A fresh folder under the system temp directory, removed with its contents
-// when this goes.
+// A fresh folder of its own (made owner-only under a name never taken
+// before), removed with its contents when this goes. Throws
+// std::runtime_error when no folder can be made there.
 class TempDirectory {
 public:
+    // Under the system temp directory.
     TempDirectory();
+    // Under `base`, e.g. a tmpfs where writes must be cheap.
+    explicit TempDirectory(const std::filesystem::path& base);
     TempDirectory(const TempDirectory&) = delete;
     TempDirectory& operator=(const TempDirectory&) = delete;
     ~TempDirectory();

@@ -13,13 +13,12 @@
 #include "app/view/sidemenu/AvatarLoader.h"
 #include "app/view/sidemenu/SideMenuShell.h"
 #include "app/view/utils/Utils.h"
+#include "loopback/TempDirectory.h"
 #include "platform/display/Bitmap.h"
 #include "platform/files/Directories.h"
 #include "platform/files/FileSystem.h"
 #include "platform/media/PngEncodeJob.h"
 #include "platform/runtime/Runtime.h"
-
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -132,10 +131,8 @@ int run(const std::filesystem::path& out)
 {
     std::filesystem::create_directories(out);
     // The avatars' cache lives in a storage folder of this run's own.
-    const auto storage =
-        std::filesystem::temp_directory_path() / ("kwibo-sidemenu-gallery-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(storage);
-    platform::Directories::setStorageDirectory(storage);
+    const loopback::TempDirectory storage;
+    platform::Directories::setStorageDirectory(storage.path());
 
     const auto& sizes = ScreenGallery::phoneSizes();
     int written = 0;
@@ -154,8 +151,6 @@ int run(const std::filesystem::path& out)
         }
     }
     platform::Directories::setStorageDirectory({});
-    std::error_code ignored;
-    std::filesystem::remove_all(storage, ignored);
     if (!ok) {
         return 1;
     }

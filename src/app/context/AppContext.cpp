@@ -19,6 +19,7 @@
 #include "app/model/versioncheck/VersionCheckModel.h"
 #include "app/view/locale/Globals.h"
 #include "platform/analytics/AnalyticsTracker.h"
+#include "platform/device/SystemBrowser.h"
 #include "platform/http/HttpClient.h"
 #include "platform/media/BitmapDecoder.h"
 #include "platform/media/PngEncoder.h"
@@ -61,6 +62,7 @@ void AppContext::startup()
     injector().mapValue(borrowed(_runtime.pngEncoder()));
     injector().mapValue(borrowed(_runtime.sounds()));
     injector().mapValue(borrowed(_runtime.webViews()));
+    injector().mapValue(borrowed(_runtime.browser()));
     // A copy: what the runtime was started with stays as it was.
     injector().mapValue(std::make_shared<platform::RuntimeOptions>(_runtime.options()));
     injector().mapValue(_fileCache);

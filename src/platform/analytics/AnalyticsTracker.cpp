@@ -10,7 +10,7 @@
 namespace kwibo::platform {
 namespace {
 
-std::optional<bool>& supportedOverride()
+std::optional<bool>& supportedSetting()
 {
     static std::optional<bool> value;
     return value;
@@ -30,12 +30,17 @@ std::size_t leadingDigits(std::string_view text)
 
 bool AnalyticsTracker::isSupported()
 {
-    return supportedOverride().value_or(true);
+    return supportedSetting().value_or(true);
 }
 
 void AnalyticsTracker::setSupportedOverride(std::optional<bool> supported)
 {
-    supportedOverride() = supported;
+    supportedSetting() = supported;
+}
+
+std::optional<bool> AnalyticsTracker::supportedOverride()
+{
+    return supportedSetting();
 }
 
 AnalyticsTracker::AnalyticsTracker() : sink_(std::make_shared<AnalyticsDebugSink>()) {}

@@ -28,6 +28,7 @@ public:
     // True on the desktop; tests can pretend otherwise (std::nullopt resets).
     static bool isSupported();
     static void setSupportedOverride(std::optional<bool> supported);
+    static std::optional<bool> supportedOverride();
 
     // The app's one tracker belongs to the Runtime (Runtime::analytics()).
     AnalyticsTracker();

@@ -40,4 +40,9 @@ void DebugConsole::setQuiet(bool quiet)
     state().quiet = quiet;
 }
 
+bool DebugConsole::isQuiet()
+{
+    return state().quiet;
+}
+
 } // namespace kwibo::platform

@@ -19,6 +19,7 @@ public:
 
     // Mutes the default stderr sink; a custom sink still receives every line.
     static void setQuiet(bool quiet);
+    static bool isQuiet();
 };
 
 } // namespace kwibo::platform

@@ -12,20 +12,9 @@ namespace {
 
 constexpr const char* kFallbackLanguage = "en";
 
-struct DeviceState {
-    std::optional<std::string> manufacturer;
-    std::optional<std::string> os;
-    std::optional<bool> tablet;
-    std::optional<std::string> locale;
-    std::optional<std::string> appVersion;
-    int screenWidth = DeviceInfo::kDefaultScreenWidth;
-    int screenHeight = DeviceInfo::kDefaultScreenHeight;
-    double screenDpi = DeviceInfo::kDefaultScreenDpi;
-};
-
-DeviceState& state()
+DeviceInfo::State& current()
 {
-    static DeviceState s;
+    static DeviceInfo::State s;
     return s;
 }
 
@@ -63,13 +52,13 @@ bool allOf(std::string_view s, bool (*pred)(char))
 
 std::string DeviceInfo::manufacturer()
 {
-    return state().manufacturer.value_or("Linux Desktop");
+    return current().manufacturer.value_or("Linux Desktop");
 }
 
 std::string DeviceInfo::os()
 {
-    if (state().os) {
-        return *state().os;
+    if (current().os) {
+        return *current().os;
     }
     utsname info{};
     if (uname(&info) != 0 || info.release[0] == '\0') {
@@ -80,22 +69,22 @@ std::string DeviceInfo::os()
 
 int DeviceInfo::screenWidth()
 {
-    return state().screenWidth;
+    return current().screenWidth;
 }
 
 int DeviceInfo::screenHeight()
 {
-    return state().screenHeight;
+    return current().screenHeight;
 }
 
 double DeviceInfo::screenDpi()
 {
-    return state().screenDpi;
+    return current().screenDpi;
 }
 
 bool DeviceInfo::isTablet()
 {
-    const auto& s = state();
+    const auto& s = current();
     if (s.tablet) {
         return *s.tablet;
     }
@@ -105,12 +94,12 @@ bool DeviceInfo::isTablet()
 
 std::string DeviceInfo::defaultLocale()
 {
-    return state().locale ? *state().locale : localeFromEnvironment();
+    return current().locale ? *current().locale : localeFromEnvironment();
 }
 
 std::string DeviceInfo::appVersion()
 {
-    return state().appVersion.value_or(KWIBO_APP_VERSION);
+    return current().appVersion.value_or(KWIBO_APP_VERSION);
 }
 
 bool DeviceInfo::setScreenSize(int width, int height)
@@ -120,8 +109,8 @@ bool DeviceInfo::setScreenSize(int width, int height)
                            " refused; sizes must be positive");
         return false;
     }
-    state().screenWidth = width;
-    state().screenHeight = height;
+    current().screenWidth = width;
+    current().screenHeight = height;
     return true;
 }
 
@@ -131,38 +120,57 @@ bool DeviceInfo::setScreenDpi(double dpi)
         DebugConsole::line("DeviceInfo: screen density refused; it must be positive and finite");
         return false;
     }
-    state().screenDpi = dpi;
+    current().screenDpi = dpi;
     return true;
 }
 
 void DeviceInfo::setManufacturer(std::string manufacturer)
 {
-    state().manufacturer = std::move(manufacturer);
+    current().manufacturer = std::move(manufacturer);
 }
 
 void DeviceInfo::setOs(std::string os)
 {
-    state().os = std::move(os);
+    current().os = std::move(os);
 }
 
 void DeviceInfo::setTablet(std::optional<bool> tablet)
 {
-    state().tablet = tablet;
+    current().tablet = tablet;
 }
 
 void DeviceInfo::setDefaultLocale(std::string locale)
 {
-    state().locale = std::move(locale);
+    current().locale = std::move(locale);
 }
 
 void DeviceInfo::setAppVersion(std::string version)
 {
-    state().appVersion = std::move(version);
+    current().appVersion = std::move(version);
 }
 
 void DeviceInfo::reset()
 {
-    state() = DeviceState{};
+    current() = State{};
+}
+
+DeviceInfo::State DeviceInfo::state()
+{
+    return current();
+}
+
+void DeviceInfo::restore(State state)
+{
+    auto& s = current();
+    // The screen through its checks: a refused value keeps the one held now.
+    if (!setScreenSize(state.screenWidth, state.screenHeight)) {
+        state.screenWidth = s.screenWidth;
+        state.screenHeight = s.screenHeight;
+    }
+    if (!setScreenDpi(state.screenDpi)) {
+        state.screenDpi = s.screenDpi;
+    }
+    s = std::move(state);
 }
 
 std::string DeviceInfo::parseLocale(std::string_view posixLocale)

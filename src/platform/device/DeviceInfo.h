@@ -18,7 +18,7 @@ namespace kwibo::platform {
 // dpi is assumed: a 4-inch phone whose layout is the 320 x 568 point stage.
 //
 // Every value can be replaced by tests; reset() restores what the device
-// itself reports. One thread only.
+// itself reports, restore() a state kept from earlier. One thread only.
 class DeviceInfo {
 public:
     static constexpr int kDefaultScreenWidth = 640;
@@ -26,6 +26,18 @@ public:
     static constexpr double kDefaultScreenDpi = 326.0;
     // Diagonals from 7 inches up count as tablets.
     static constexpr double kTabletMinimumInches = 7.0;
+
+    // Everything the setters below hold; an empty value is the device's own.
+    struct State {
+        std::optional<std::string> manufacturer;
+        std::optional<std::string> os;
+        std::optional<bool> tablet;
+        std::optional<std::string> locale;
+        std::optional<std::string> appVersion;
+        int screenWidth = kDefaultScreenWidth;
+        int screenHeight = kDefaultScreenHeight;
+        double screenDpi = kDefaultScreenDpi;
+    };
 
     static std::string manufacturer();
     static std::string os();
@@ -49,6 +61,8 @@ public:
     static void setDefaultLocale(std::string locale);
     static void setAppVersion(std::string version);
     static void reset();
+    static State state();
+    static void restore(State state);
 
     // A POSIX locale value ("nl_NL.UTF-8", "de_DE@euro", "C") as
     // "language-region"; "C", "POSIX", empty and malformed values give "en".

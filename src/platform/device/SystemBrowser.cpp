@@ -20,17 +20,6 @@ extern char** environ; // NOLINT: POSIX gives it no header
 namespace kwibo::platform {
 namespace {
 
-struct BrowserState {
-    SystemBrowser::Launcher launcher;
-    std::vector<pid_t> children;
-};
-
-BrowserState& state()
-{
-    static BrowserState s;
-    return s;
-}
-
 bool isAlnum(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
@@ -114,6 +103,14 @@ std::string SystemBrowser::refusalReason(std::string_view url)
     return checkHostAndPort(authority);
 }
 
+SystemBrowser::SystemBrowser(Launcher launcher) : launcher_(std::move(launcher)) {}
+
+SystemBrowser::~SystemBrowser()
+{
+    // One still running becomes a zombie once done, until the app exits.
+    reapFinished();
+}
+
 bool SystemBrowser::open(const std::string& url)
 {
     reapFinished();
@@ -121,13 +118,12 @@ bool SystemBrowser::open(const std::string& url)
         DebugConsole::line("SystemBrowser: link refused: " + reason);
         return false;
     }
-    const auto& launcher = state().launcher;
-    return launcher ? launcher(url) : launchXdgOpen(url);
+    return launcher_ ? launcher_(url) : launchXdgOpen(url);
 }
 
 void SystemBrowser::setLauncher(Launcher launcher)
 {
-    state().launcher = std::move(launcher);
+    launcher_ = std::move(launcher);
 }
 
 bool SystemBrowser::launchXdgOpen(const std::string& url)
@@ -169,14 +165,13 @@ bool SystemBrowser::launchXdgOpen(const std::string& url)
         DebugConsole::line(std::string("SystemBrowser: xdg-open could not be started: ") + std::strerror(error));
         return false;
     }
-    state().children.push_back(pid);
+    children_.push_back(pid);
     return true;
 }
 
 void SystemBrowser::reapFinished()
 {
-    auto& children = state().children;
-    std::erase_if(children, [](pid_t pid) {
+    std::erase_if(children_, [](pid_t pid) {
         int status = 0;
         const pid_t result = waitpid(pid, &status, WNOHANG);
         // Gone (or already reaped elsewhere, e.g. SIGCHLD ignored): forget it.

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
+#include <vector>
 
 namespace kwibo::platform {
 
@@ -16,7 +18,10 @@ namespace kwibo::platform {
 //
 // The default launcher starts xdg-open with the link as its one argument,
 // without a shell, its output discarded; finished children are reaped on
-// later calls without waiting.
+// later calls without waiting, and when the browser goes.
+//
+// The app's one browser belongs to the Runtime (Runtime::browser()), so a
+// launcher a test puts in goes with the runtime it was put into.
 class SystemBrowser {
 public:
     // Returns whether the link was handed over.
@@ -24,7 +29,13 @@ public:
 
     static constexpr std::size_t kMaxUrlLength = 8192;
 
-    [[nodiscard]] static bool open(const std::string& url);
+    // An empty launcher starts xdg-open.
+    explicit SystemBrowser(Launcher launcher = {});
+    SystemBrowser(const SystemBrowser&) = delete;
+    SystemBrowser& operator=(const SystemBrowser&) = delete;
+    ~SystemBrowser();
+
+    [[nodiscard]] bool open(const std::string& url);
 
     // Why a link would be refused, or empty when it would be opened.
     static std::string refusalReason(std::string_view url);
@@ -32,11 +43,15 @@ public:
 
     // Tests replace the launcher so nothing is opened; an empty one restores
     // xdg-open.
-    static void setLauncher(Launcher launcher);
+    void setLauncher(Launcher launcher);
 
 private:
-    static bool launchXdgOpen(const std::string& url);
-    static void reapFinished();
+    bool launchXdgOpen(const std::string& url);
+    void reapFinished();
+
+    Launcher launcher_;
+    // Started and not yet reaped.
+    std::vector<pid_t> children_;
 };
 
 } // namespace kwibo::platform

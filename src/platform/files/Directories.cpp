@@ -94,6 +94,11 @@ void Directories::setApplicationDirectory(fs::path dir)
     state().applicationOverride = std::move(dir);
 }
 
+fs::path Directories::applicationDirectoryOverride()
+{
+    return state().applicationOverride;
+}
+
 FileResult<fs::path> Directories::storageDirectory()
 {
     auto& s = state();
@@ -125,6 +130,11 @@ void Directories::setStorageDirectory(fs::path dir)
     auto& s = state();
     s.storageOverride = std::move(dir);
     s.storageReady.reset();
+}
+
+fs::path Directories::storageDirectoryOverride()
+{
+    return state().storageOverride;
 }
 
 } // namespace kwibo::platform

@@ -23,9 +23,12 @@ class Directories {
 public:
     static std::filesystem::path applicationDirectory();
     static void setApplicationDirectory(std::filesystem::path dir);
+    // The replacement set, empty while the default holds.
+    static std::filesystem::path applicationDirectoryOverride();
 
     static FileResult<std::filesystem::path> storageDirectory();
     static void setStorageDirectory(std::filesystem::path dir);
+    static std::filesystem::path storageDirectoryOverride();
 };
 
 } // namespace kwibo::platform

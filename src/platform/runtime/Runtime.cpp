@@ -4,6 +4,7 @@
 #include "platform/debug/DebugConsole.h"
 #include "platform/device/AppInvocation.h"
 #include "platform/device/DeviceInfo.h"
+#include "platform/device/SystemBrowser.h"
 #include "platform/display/DisplayFramework.h"
 #include "platform/display/EventType.h"
 #include "platform/display/FontRegistry.h"
@@ -139,6 +140,7 @@ bool Runtime::start(std::string& error)
     store_ = options_.persistentStore ? EncryptedStore::openDefault() : EncryptedStore::inMemory();
     invocation_ = std::make_unique<AppInvocation>();
     analytics_ = std::make_unique<AnalyticsTracker>();
+    browser_ = std::make_unique<SystemBrowser>();
 
     if (options_.apiUrl) {
         // The app posts to the base URL followed by a method path, over HTTPS only.
@@ -182,7 +184,7 @@ bool Runtime::start(std::string& error)
     framework_->configureStage(w / stageScale_, h / stageScale_, Rectangle{0, 0, w, h});
     framework_->stage().setColor(options_.stageColor);
     framework_->attach(*loop_);
-    webViews_ = std::make_unique<WebViewHost>(framework_->window());
+    webViews_ = std::make_unique<WebViewHost>(framework_->window(), *browser_);
     if (!options_.caFile.empty() && options_.apiUrl) {
         // The demo server's pages (e.g. the lost-password page) are signed
         // by the same authority as its API.

@@ -23,6 +23,7 @@ class ManualTimeSource;
 class PngEncoder;
 class SoundPlayer;
 class Stage;
+class SystemBrowser;
 class TimeSource;
 class TweenEngine;
 class WebViewHost;
@@ -34,8 +35,8 @@ class WebViewHost;
 // It owns the time source (system or virtual), the frame loop with its
 // frame clock and tween engine, the display framework (windowed or
 // headless), the HTTP client (polled every frame), the sound player, the
-// bitmap decoder and PNG encoder, the encrypted store, app invocation and
-// the analytics tracker, and wires them:
+// bitmap decoder and PNG encoder, the encrypted store, app invocation, the
+// analytics tracker and the desktop's browser, and wires them:
 // - the HTTP client and the sound player are polled in the frame's network
 //   step; while a request is pending the loop waits at most one frame for
 //   network activity, and with nothing pending and nothing animating it
@@ -96,6 +97,8 @@ public:
     EncryptedStore& store() { return *store_; }
     AppInvocation& invocation() { return *invocation_; }
     AnalyticsTracker& analytics() { return *analytics_; }
+    // Where web links open (the web view host's browser backend too).
+    SystemBrowser& browser() { return *browser_; }
     WebViewHost& webViews() { return *webViews_; }
 
     // Pixels per stage point, and the bitmap assets' scale (as built).
@@ -134,6 +137,7 @@ private:
     std::unique_ptr<EncryptedStore> store_;
     std::unique_ptr<AppInvocation> invocation_;
     std::unique_ptr<AnalyticsTracker> analytics_;
+    std::unique_ptr<SystemBrowser> browser_;
     std::unique_ptr<HttpClient> http_;
     std::unique_ptr<SoundPlayer> sounds_;
     std::unique_ptr<BitmapDecoder> decoder_;

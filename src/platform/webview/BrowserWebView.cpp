@@ -11,7 +11,7 @@ BrowserWebView::~BrowserWebView()
 
 void BrowserWebView::startLoad(const std::string& url)
 {
-    if (SystemBrowser::open(url)) {
+    if (browser_.open(url)) {
         loadSucceeded();
     } else {
         loadFailed("the desktop's browser could not be started");

@@ -54,9 +54,12 @@ WebViewHost::Backend WebViewHost::chooseBackend(SDL_Window* window)
     return x11Window(window, info) ? Backend::Embedded : Backend::Browser;
 }
 
-WebViewHost::WebViewHost(SDL_Window* window) : WebViewHost(chooseBackend(window), window) {}
+WebViewHost::WebViewHost(SDL_Window* window, SystemBrowser& browser)
+    : WebViewHost(chooseBackend(window), window, browser)
+{}
 
-WebViewHost::WebViewHost(Backend backend, SDL_Window* window) : backend_(backend)
+WebViewHost::WebViewHost(Backend backend, SDL_Window* window, SystemBrowser& browser)
+    : backend_(backend), browser_(browser)
 {
     if (backend_ == Backend::Embedded) {
         resolveWindow(window);
@@ -96,7 +99,7 @@ std::shared_ptr<WebView> WebViewHost::createView()
         if (backend_ == Backend::Recording) {
             view = std::make_shared<RecordingWebView>();
         } else {
-            view = std::make_shared<BrowserWebView>();
+            view = std::make_shared<BrowserWebView>(browser_);
         }
     }
     std::erase_if(views_, [](const Entry& e) {

@@ -14,6 +14,7 @@ struct SDL_Window;
 
 namespace kwibo::platform {
 
+class SystemBrowser;
 class WebKitBackend;
 class WebView;
 
@@ -31,7 +32,8 @@ class WebView;
 //   Recording - no window, or SDL's dummy or offscreen driver: nothing is
 //               shown or fetched, tests end the loads (RecordingWebView);
 //   Browser   - a window without X11 (e.g. Wayland alone): each page opens
-//               in the desktop's browser and reports "complete".
+//               in the desktop's browser (the one given, which outlives the
+//               host) and reports "complete".
 //
 // The host must go before the SDL window; it disposes every view still
 // alive, so none outlives it on the screen.
@@ -43,10 +45,10 @@ public:
     // drawing and network work arrive without SDL events.
     static constexpr double kEmbeddedPumpSeconds = 1.0 / 60.0;
 
-    explicit WebViewHost(SDL_Window* window = nullptr);
+    WebViewHost(SDL_Window* window, SystemBrowser& browser);
     // A backend of the caller's choosing; Embedded without an X11 window
     // falls back to Browser (with a debug line).
-    WebViewHost(Backend backend, SDL_Window* window);
+    WebViewHost(Backend backend, SDL_Window* window, SystemBrowser& browser);
     WebViewHost(const WebViewHost&) = delete;
     WebViewHost& operator=(const WebViewHost&) = delete;
     ~WebViewHost() override;
@@ -95,6 +97,7 @@ private:
     std::shared_ptr<WebView> createEmbedded();
 
     Backend backend_;
+    SystemBrowser& browser_;
     std::string displayName_;
     unsigned long parentWindow_ = 0;
     std::shared_ptr<WebKitBackend> engine_;

@@ -19,6 +19,7 @@
 #include "platform/analytics/AnalyticsTracker.h"
 #include "platform/debug/DebugCapture.h"
 #include "platform/device/DeviceInfo.h"
+#include "platform/device/SystemBrowser.h"
 #include "platform/files/Directories.h"
 #include "platform/files/FileSystem.h"
 #include "platform/http/HttpClient.h"
@@ -112,8 +113,6 @@ protected:
     void TearDown() override
     {
         context_.reset();
-        platform::Directories::setStorageDirectory({});
-        platform::DeviceInfo::reset();
         ServiceServerTest::TearDown();
     }
 
@@ -250,6 +249,7 @@ TEST_F(AppCoreTest, TheInjectorLendsTheRuntimesOwnServices)
     EXPECT_EQ(injector.getInstance<platform::PngEncoder>().get(), &rt.pngEncoder());
     EXPECT_EQ(injector.getInstance<platform::SoundPlayer>().get(), &rt.sounds());
     EXPECT_EQ(injector.getInstance<platform::WebViewHost>().get(), &rt.webViews());
+    EXPECT_EQ(injector.getInstance<platform::SystemBrowser>().get(), &rt.browser());
     EXPECT_EQ(injector.getInstance<platform::RuntimeOptions>()->apiUrl, rt.apiUrlOverride());
 }
 

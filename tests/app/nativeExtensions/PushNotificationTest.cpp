@@ -4,6 +4,7 @@
 #include "app/nativeExtensions/PushNotificationEvent.h"
 #include "platform/debug/DebugCapture.h"
 #include "platform/device/DeviceInfo.h"
+#include "support/ProcessStateGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -29,11 +30,7 @@ protected:
             };
         };
     }
-    void TearDown() override
-    {
-        PushNotification::resetInstance();
-        DeviceInfo::reset();
-    }
+    void TearDown() override { PushNotification::resetInstance(); }
 
     // Every push event the instance dispatches.
     void listen(PushNotification& push)
@@ -49,6 +46,7 @@ protected:
         }
     }
 
+    kwibo::testing::ProcessStateGuard processState_;
     platform::DebugCapture debug_;
     FakeInstall install_{PushNotification::EXTENSION_ID};
     std::vector<std::shared_ptr<PushNotificationEvent>> events_;

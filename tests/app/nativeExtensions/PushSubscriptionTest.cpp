@@ -100,7 +100,6 @@ protected:
     {
         PushNotification::resetInstance();
         RuntimeFixture::TearDown();
-        DeviceInfo::reset();
     }
 
     PushNotification& push() { return PushNotification::getInstance(); }

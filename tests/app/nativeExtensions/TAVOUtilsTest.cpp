@@ -4,6 +4,7 @@
 #include "app/nativeExtensions/TAVOUtilsEvent.h"
 #include "platform/debug/DebugCapture.h"
 #include "platform/device/DeviceInfo.h"
+#include "support/ProcessStateGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +22,7 @@ namespace {
 class TAVOUtilsTest : public ::testing::Test {
 protected:
     void SetUp() override { TAVOUtils::resetInstance(); }
-    void TearDown() override
-    {
-        TAVOUtils::resetInstance();
-        DeviceInfo::reset();
-    }
+    void TearDown() override { TAVOUtils::resetInstance(); }
 
     // A device with the given manufacturer whose SIM gives `sim`.
     void device(const std::string& manufacturer, ExtensionValue sim = {})
@@ -37,6 +34,7 @@ protected:
         };
     }
 
+    kwibo::testing::ProcessStateGuard processState_;
     platform::DebugCapture debug_;
     FakeInstall install_{TAVOUtils::EXTENSION_ID};
 };

@@ -11,6 +11,7 @@
 #include "app/theme/ThemeTestSupport.h"
 #include "app/theme/ThemedScreen.h"
 #include "app/view/utils/Utils.h"
+#include "loopback/TempDirectory.h"
 #include "platform/controls/Callout.h"
 #include "platform/controls/Check.h"
 #include "platform/controls/KitButton.h"
@@ -298,9 +299,6 @@ protected:
     void SetUp() override
     {
         namespace fs = std::filesystem;
-        _app = fs::temp_directory_path() /
-               ("kwibo-theme-missing-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                std::to_string(reinterpret_cast<std::uintptr_t>(this)));
         const fs::path from = platform::Directories::applicationDirectory() / "assets/general/theme";
         fs::create_directories(_app / "assets/general");
         fs::copy(from, _app / "assets/general/theme", fs::copy_options::recursive);
@@ -311,9 +309,8 @@ protected:
             }
         }
     }
-    void TearDown() override { std::filesystem::remove_all(_app); }
-
-    std::filesystem::path _app;
+    const loopback::TempDirectory _temp;
+    const std::filesystem::path _app = _temp.path();
 };
 
 TEST_F(MissingTextureTest, ControlsAreStyledWithoutItAndOneLineNamesIt)

@@ -16,11 +16,11 @@
 #include "harness/HeadlessHarness.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/controls/Callout.h"
-#include "platform/device/DeviceInfo.h"
 #include "platform/display/FontRegistry.h"
 #include "platform/files/Directories.h"
 #include "platform/stageview/StageViewTree.h"
 #include "platform/store/EncryptedStore.h"
+#include "support/ProcessStateGuard.h"
 
 #include <memory>
 #include <stdexcept>
@@ -90,7 +90,6 @@ public:
         _harness.reset();
         _assets.reset();
         ScreenMetrics::compute(320, 480)->apply();
-        platform::DeviceInfo::reset();
     }
 
     ThemedScreen(const ThemedScreen&) = delete;
@@ -123,6 +122,8 @@ public:
     KWTheme& theme() { return *_theme; }
 
 private:
+    // First: puts the device back once the runtime is gone.
+    ProcessStateGuard _processState;
     Options _options;
     ScreenMetrics _metrics;
     std::unique_ptr<platform::HeadlessHarness> _harness;

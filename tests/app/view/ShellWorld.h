@@ -45,7 +45,6 @@ public:
         auto& tracker = _shell.harness().runtime().analytics();
         tracker.stopSession();
         tracker.setSink(nullptr);
-        platform::AnalyticsTracker::setSupportedOverride(std::nullopt);
     }
 
     ShellWorld(const ShellWorld&) = delete;
@@ -74,9 +73,6 @@ public:
         _shell.harness().tap(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
     }
 
-    // The links handed to the system browser.
-    FakeBrowser browser;
-
 protected:
     // `web` answers the app's requests instead of its own service.
     void answerWith(std::shared_ptr<IWebService> web)
@@ -96,6 +92,11 @@ protected:
     }
 
     NavigatorShell _shell;
+
+public:
+    // The links handed to the runtime's browser; after the shell, so it goes
+    // before the runtime.
+    FakeBrowser browser{_shell.harness().runtime().browser()};
 
 private:
     std::shared_ptr<platform::RecordingAnalyticsSink> _sink;

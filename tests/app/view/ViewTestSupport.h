@@ -11,6 +11,7 @@
 #include "platform/display/FontRegistry.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/stageview/StageViewTree.h"
+#include "support/ProcessStateGuard.h"
 
 #include <memory>
 #include <string>
@@ -33,8 +34,9 @@ inline void registerAppFonts()
 
 // The design screen (320 x 480 points, one pixel each) on virtual time, with
 // the services for the views under test on the harness's runtime and a root
-// container on the stage for them. Screen metrics are the design
-// ones and come back as they were.
+// container on the stage for them. Screen metrics are the design ones and
+// come back as they were; what a test changes of the device and the
+// platform's other process-wide settings is put back when it goes.
 class ViewStage {
 public:
     ViewStage() : harness_(options()), root_(harness_.stage().emplaceChild<platform::DisplayObjectContainer>())
@@ -64,6 +66,8 @@ public:
 private:
     static HarnessOptions options() { return HarnessOptions::appScreen(320, 480).background(0xF3F3F3); }
 
+    // Before the harness: restores once the runtime is gone.
+    ProcessStateGuard processState_;
     platform::HeadlessHarness harness_;
     platform::StageViewTree tree_{harness_.stage()};
     platform::DisplayObjectContainer* root_;
@@ -84,7 +88,6 @@ public:
         auto& tracker = platform::Runtime::current().analytics();
         tracker.stopSession();
         tracker.setSink(nullptr);
-        platform::AnalyticsTracker::setSupportedOverride(std::nullopt);
     }
     RecordedPageViews(const RecordedPageViews&) = delete;
     RecordedPageViews& operator=(const RecordedPageViews&) = delete;
@@ -113,6 +116,8 @@ public:
     }
 
 private:
+    // Puts back whether analytics counts as supported.
+    ProcessStateGuard processState_;
     std::shared_ptr<platform::RecordingAnalyticsSink> sink_;
 };
 

@@ -10,12 +10,13 @@
 #include "platform/media/SoundPlayer.h"
 #include "platform/time/FrameClock.h"
 
+#include "loopback/TempDirectory.h"
+#include "support/ProcessStateGuard.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
-
-#include <random>
 
 namespace kwibo::platform {
 namespace {
@@ -73,8 +74,6 @@ class AssetManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root_ = std::filesystem::temp_directory_path() /
-                ("kwibo-assets-" + std::to_string(std::random_device{}()) + "-" + std::to_string(::getpid()));
         Directories::setApplicationDirectory(root_);
         write("assets/meter/1.5x/needle.png", pngOf(6, 3, 0xFF00FF00));
         write("assets/meter/1.5x/dial.png", pngOf(30, 15, 0xFFFF0000));
@@ -96,12 +95,6 @@ protected:
         write("assets/broken/1x/lost.atlas.json", R"({"image": "nowhere.png", "regions": {}})");
         write("assets/broken/1x/sneaky.atlas.json", R"({"image": "../1x/good.png", "regions": {}})");
         write("assets/broken/1x/fake.wav", "RIFF");
-    }
-    void TearDown() override
-    {
-        Directories::setApplicationDirectory({});
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
     }
 
     static std::vector<std::uint8_t> hugePngHeader()
@@ -134,7 +127,9 @@ protected:
         return ratios;
     }
 
-    std::filesystem::path root_;
+    kwibo::testing::ProcessStateGuard processState_;
+    const kwibo::loopback::TempDirectory temp_;
+    const std::filesystem::path root_ = temp_.path();
     FrameClock clock_;
 };
 

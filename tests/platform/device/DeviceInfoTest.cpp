@@ -1,6 +1,7 @@
 #include "platform/device/DeviceInfo.h"
 
 #include "platform/debug/DebugCapture.h"
+#include "support/ProcessStateGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ namespace {
 
 class DeviceInfoTest : public ::testing::Test {
 protected:
-    void TearDown() override { DeviceInfo::reset(); }
+    kwibo::testing::ProcessStateGuard processState_;
 };
 
 // Sets locale variables for one test and puts the old ones back.
@@ -181,4 +182,42 @@ TEST_F(DeviceInfoTest, BadScreenValuesAreRefusedAndKeepThePreviousOnes)
     EXPECT_EQ(DeviceInfo::screenWidth(), 750);
     EXPECT_EQ(DeviceInfo::screenHeight(), 1334);
     EXPECT_DOUBLE_EQ(DeviceInfo::screenDpi(), 326);
+}
+
+TEST_F(DeviceInfoTest, AKeptStateComesBackWholeAndABadScreenInItIsRefused)
+{
+    DeviceInfo::setManufacturer("Android");
+    DeviceInfo::setOs("Android 4.4");
+    DeviceInfo::setTablet(true);
+    DeviceInfo::setDefaultLocale("nl-NL");
+    DeviceInfo::setAppVersion("2.3.4");
+    ASSERT_TRUE(DeviceInfo::setScreenSize(1536, 2048));
+    ASSERT_TRUE(DeviceInfo::setScreenDpi(264));
+    const DeviceInfo::State kept = DeviceInfo::state();
+
+    DeviceInfo::reset();
+    EXPECT_EQ(DeviceInfo::manufacturer(), "Linux Desktop");
+    DeviceInfo::restore(kept);
+    EXPECT_EQ(DeviceInfo::manufacturer(), "Android");
+    EXPECT_EQ(DeviceInfo::os(), "Android 4.4");
+    EXPECT_TRUE(DeviceInfo::isTablet());
+    EXPECT_EQ(DeviceInfo::defaultLocale(), "nl-NL");
+    EXPECT_EQ(DeviceInfo::appVersion(), "2.3.4");
+    EXPECT_EQ(DeviceInfo::screenWidth(), 1536);
+    EXPECT_EQ(DeviceInfo::screenHeight(), 2048);
+    EXPECT_DOUBLE_EQ(DeviceInfo::screenDpi(), 264);
+
+    // A screen the setters would refuse keeps the one held; the rest is taken.
+    DeviceInfo::State bad;
+    bad.manufacturer = "iOS Apple";
+    bad.screenWidth = 0;
+    bad.screenDpi = std::nan("");
+    DebugCapture capture;
+    DeviceInfo::restore(bad);
+    EXPECT_EQ(capture.lines().size(), 2u);
+    EXPECT_EQ(DeviceInfo::manufacturer(), "iOS Apple");
+    EXPECT_EQ(DeviceInfo::state().tablet, std::nullopt);
+    EXPECT_EQ(DeviceInfo::screenWidth(), 1536);
+    EXPECT_EQ(DeviceInfo::screenHeight(), 2048);
+    EXPECT_DOUBLE_EQ(DeviceInfo::screenDpi(), 264);
 }

@@ -1,5 +1,6 @@
 #include "platform/device/SystemBrowser.h"
 
+#include "loopback/TempDirectory.h"
 #include "platform/debug/DebugCapture.h"
 #include "support/FakeBrowser.h"
 
@@ -14,7 +15,6 @@
 #include <string>
 #include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 using namespace kwibo::platform;
@@ -23,7 +23,8 @@ namespace {
 
 class SystemBrowserTest : public ::testing::Test {
 protected:
-    kwibo::testing::FakeBrowser browser;
+    SystemBrowser system;
+    kwibo::testing::FakeBrowser browser{system};
     std::vector<std::string>& opened = browser.opened;
 };
 
@@ -65,7 +66,7 @@ TEST_F(SystemBrowserTest, RefusesAnythingButPlainWebLinks)
     };
     for (const auto& url : cases) {
         DebugCapture capture;
-        EXPECT_FALSE(SystemBrowser::open(url)) << url;
+        EXPECT_FALSE(system.open(url)) << url;
         EXPECT_EQ(capture.lines().size(), 1u) << url;
         // The refused link is not echoed into the debug output.
         if (url.size() > 12) {
@@ -89,13 +90,13 @@ TEST_F(SystemBrowserTest, OpensHttpAndHttpsLinksUnchanged)
     };
     DebugCapture capture;
     for (const auto& url : cases) {
-        EXPECT_TRUE(SystemBrowser::open(url)) << url;
+        EXPECT_TRUE(system.open(url)) << url;
     }
     EXPECT_EQ(opened, cases);
     EXPECT_TRUE(capture.lines().empty());
 
     browser.succeeds = false;
-    EXPECT_FALSE(SystemBrowser::open("https://example.test/"));
+    EXPECT_FALSE(system.open("https://example.test/"));
 }
 
 // The real launcher, with a stand-in xdg-open first on PATH that writes its
@@ -103,8 +104,8 @@ TEST_F(SystemBrowserTest, OpensHttpAndHttpsLinksUnchanged)
 TEST(SystemBrowserLaunch, StartsXdgOpenWithTheLinkAsItsOnlyArgumentAndReapsIt)
 {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("kwibo-browser-" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const kwibo::loopback::TempDirectory temp;
+    const fs::path& dir = temp.path();
     const fs::path out = dir / "args.txt";
     const fs::path script = dir / "xdg-open";
     {
@@ -121,8 +122,8 @@ TEST(SystemBrowserLaunch, StartsXdgOpenWithTheLinkAsItsOnlyArgumentAndReapsIt)
 
     const std::string marker = (dir / "x").string();
     const std::string url = "https://example.test/a;b&c|d$(touch${IFS}" + marker + ")`touch${IFS}" + marker + "`";
-    SystemBrowser::setLauncher({});
-    const bool started = SystemBrowser::open(url);
+    SystemBrowser browser;
+    const bool started = browser.open(url);
     setenv("PATH", savedPath.c_str(), 1);
     unsetenv("KWIBO_TEST_BROWSER_OUT");
     ASSERT_TRUE(started);
@@ -143,7 +144,7 @@ TEST(SystemBrowserLaunch, StartsXdgOpenWithTheLinkAsItsOnlyArgumentAndReapsIt)
     bool reaped = false;
     DebugCapture quiet;
     while (!reaped && steady_clock::now() < deadline) {
-        EXPECT_FALSE(SystemBrowser::open(""));
+        EXPECT_FALSE(browser.open(""));
         siginfo_t info{};
         reaped = waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) == -1 && errno == ECHILD;
         if (!reaped) {
@@ -151,5 +152,4 @@ TEST(SystemBrowserLaunch, StartsXdgOpenWithTheLinkAsItsOnlyArgumentAndReapsIt)
         }
     }
     EXPECT_TRUE(reaped);
-    fs::remove_all(dir);
 }

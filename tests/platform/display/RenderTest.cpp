@@ -2,6 +2,7 @@
 
 #include "harness/HeadlessHarness.h"
 #include "harness/PatternTexture.h"
+#include "loopback/TempDirectory.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/EventType.h"
 #include "platform/display/Image.h"
@@ -309,13 +310,13 @@ TEST(RenderTest, HarnessFramesCanBeSavedAsPng)
     HeadlessHarness h(scaled(1));
     h.stage().emplaceChild<Quad>(10, 10, 0x00FF00);
     h.step();
-    const auto path = std::filesystem::temp_directory_path() / ("kwibo-harness-" + std::to_string(::getpid()) + ".png");
+    const kwibo::loopback::TempDirectory temp;
+    const auto path = temp / "frame.png";
     ASSERT_TRUE(h.savePng(path.string()));
     SDL_Surface* loaded = IMG_Load(path.string().c_str());
     ASSERT_NE(loaded, nullptr) << IMG_GetError();
     const Bitmap back = Bitmap::fromSurface(loaded);
     SDL_FreeSurface(loaded);
-    std::filesystem::remove(path);
     ASSERT_EQ(back.width(), h.lastFrame().width());
     EXPECT_EQ(back.getPixel32(5, 5), 0xFF00FF00u);
     EXPECT_EQ(back.pixels(), h.lastFrame().pixels());

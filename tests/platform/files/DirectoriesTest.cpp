@@ -1,6 +1,9 @@
 #include "platform/files/Directories.h"
 #include "platform/files/FileSystem.h"
 
+#include "loopback/TempDirectory.h"
+#include "support/ProcessStateGuard.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -42,20 +45,6 @@ private:
 
 class DirectoriesTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "kwibo-dirs-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-    }
-    void TearDown() override
-    {
-        Directories::setStorageDirectory({});
-        Directories::setApplicationDirectory({});
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-
     static unsigned modeOf(const fs::path& p)
     {
         struct stat st {};
@@ -63,9 +52,11 @@ protected:
         return st.st_mode & 0777;
     }
 
-    fs::path root_;
+    const kwibo::loopback::TempDirectory temp_;
+    const fs::path root_ = temp_.path();
     EnvGuard xdg_{"XDG_DATA_HOME"};
     EnvGuard home_{"HOME"};
+    kwibo::testing::ProcessStateGuard processState_;
 };
 
 } // namespace

@@ -1,9 +1,10 @@
 #include "platform/files/FileSystem.h"
 
+#include "loopback/TempDirectory.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,18 +19,6 @@ namespace {
 
 class FileSystemTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "kwibo-files-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-
     static unsigned modeOf(const fs::path& p)
     {
         struct stat st {};
@@ -37,7 +26,8 @@ protected:
         return st.st_mode & 0777;
     }
 
-    fs::path root_;
+    const kwibo::loopback::TempDirectory temp_;
+    const fs::path root_ = temp_.path();
 };
 
 std::vector<std::uint8_t> bytesOf(std::string_view s)

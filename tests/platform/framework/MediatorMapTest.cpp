@@ -9,6 +9,7 @@
 #include "platform/framework/Actor.h"
 #include "platform/framework/Injector.h"
 #include "platform/framework/MediatorFor.h"
+#include "support/ProcessStateGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -113,7 +114,6 @@ protected:
         tree.addChild(tree.stage, root);
         DebugConsole::setQuiet(true);
     }
-    void TearDown() override { DebugConsole::setQuiet(false); }
 
     std::vector<std::string> take()
     {
@@ -122,6 +122,7 @@ protected:
         return copy;
     }
 
+    kwibo::testing::ProcessStateGuard processState;
     FakeViewTree tree;
     FakeView root;
     std::unique_ptr<ScriptedContext> context = Context::create<ScriptedContext>(root, tree, [](Context& c) {

@@ -6,12 +6,13 @@
 #include "platform/media/Sound.h"
 #include "platform/time/FrameClock.h"
 
+#include "loopback/TempDirectory.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 
 namespace kwibo::platform {
 namespace {
@@ -58,21 +59,14 @@ class SoundPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("kwibo-sound-" + std::to_string(std::random_device{}()) + "-" + std::to_string(::getpid()));
-        ASSERT_TRUE(FileSystem::createDirectories(dir_).ok());
         // Long enough to still play while the test runs (10 s).
         ASSERT_TRUE(FileSystem::writeBytes(dir_ / "build.wav", wavBytes(220500)).ok());
         const std::vector<std::uint8_t> junk = {'n', 'o', 'p', 'e'};
         ASSERT_TRUE(FileSystem::writeBytes(dir_ / "broken.wav", junk).ok());
     }
-    void TearDown() override
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
 
-    std::filesystem::path dir_;
+    const kwibo::loopback::TempDirectory temp_;
+    const std::filesystem::path dir_ = temp_.path();
 };
 
 // Opening the device starts the audio thread: a player made at start-up

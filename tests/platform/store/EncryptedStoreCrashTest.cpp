@@ -4,6 +4,7 @@
 #include "platform/debug/DebugCapture.h"
 
 #include "StoreTestSupport.h"
+#include "loopback/TempDirectory.h"
 #include "support/ChildProcess.h"
 
 #include <gtest/gtest.h>
@@ -51,31 +52,13 @@ int generationIn(const EncryptedStore& store)
     return n > 0 && text == generation(n) ? n : -1;
 }
 
-// A fresh folder on tmpfs when the system has one, removed afterwards. A
+// Where the crash rounds keep their folder: tmpfs when the system has one. A
 // killed process loses nothing the kernel already has, so the disk's flushes
 // only make each write slower: in memory, hundreds of kills fit in a second.
-class FastFolder {
-public:
-    FastFolder()
-    {
-        const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        std::string pattern = (base / "kwibo-crash-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
-        }
-    }
-    FastFolder(const FastFolder&) = delete;
-    FastFolder& operator=(const FastFolder&) = delete;
-    ~FastFolder()
-    {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+fs::path fastBase()
+{
+    return fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+}
 
 int envOr(const char* name, int fallback)
 {
@@ -201,7 +184,7 @@ TEST_F(EncryptedStoreCrashTest, KilledAtRandomMomentsItReadsBackTheLastOrTheNext
     RecordProperty("seed", static_cast<int>(seed));
     SCOPED_TRACE("seed " + std::to_string(seed));
 
-    const FastFolder folder;
+    const kwibo::loopback::TempDirectory folder{fastBase()};
     ASSERT_FALSE(folder.path().empty());
     // Kill times spread over the first few writes of each child.
     const fs::path scratch = folder.path() / "scratch";

@@ -6,6 +6,7 @@
 #include "platform/files/Directories.h"
 
 #include "StoreTestSupport.h"
+#include "support/ProcessStateGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,8 @@ protected:
         ::lstat(p.c_str(), &st);
         return st.st_mode & 0777;
     }
+
+    kwibo::testing::ProcessStateGuard processState_;
 };
 
 } // namespace
@@ -304,7 +307,6 @@ TEST_F(EncryptedStoreTest, InMemoryAndDefaultStores)
     }
     EXPECT_EQ(EncryptedStore::openDefault()->getItem("COUNTRY"), bytes("nl"));
     EXPECT_TRUE(fs::exists(root_ / "storage" / "settings.key"));
-    Directories::setStorageDirectory({});
 }
 
 // Start-up stores the market again every time: the same value must not cost

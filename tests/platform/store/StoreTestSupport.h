@@ -1,5 +1,6 @@
 #pragma once
 
+#include "loopback/TempDirectory.h"
 #include "platform/store/KeyProvider.h"
 
 #include <gtest/gtest.h>
@@ -51,18 +52,6 @@ inline void writeRaw(const std::filesystem::path& p, const std::vector<std::uint
 // A fresh folder per test, removed afterwards.
 class TempFolderTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kwibo-store-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
-
     std::vector<std::string> names() const
     {
         std::vector<std::string> out;
@@ -72,7 +61,8 @@ protected:
         return out;
     }
 
-    std::filesystem::path root_;
+    const kwibo::loopback::TempDirectory temp_;
+    const std::filesystem::path root_ = temp_.path();
 };
 
 } // namespace kwibo::platform::testing

@@ -4,6 +4,7 @@
 #include "WebViewTestSupport.h"
 #include "loopback/LoopbackServer.h"
 #include "loopback/TestCertificates.h"
+#include "platform/device/SystemBrowser.h"
 #include "platform/webview/WebView.h"
 #include "platform/webview/WebViewHost.h"
 
@@ -100,7 +101,8 @@ protected:
         ASSERT_NE(display, nullptr);
         XSetErrorHandler(&ignoreXErrors);
         certificates = new TestCertificates();
-        host = new WebViewHost(window);
+        browser = new SystemBrowser();
+        host = new WebViewHost(window, *browser);
         ASSERT_TRUE(host->trustAuthorityForHost(certificates->caFile(), "127.0.0.1"));
         ASSERT_TRUE(host->trustAuthorityForHost(certificates->otherCaFile(), "localhost"));
         drawBar();
@@ -110,6 +112,8 @@ protected:
     {
         delete host;
         host = nullptr;
+        delete browser;
+        browser = nullptr;
         delete certificates;
         if (display != nullptr) {
             XCloseDisplay(display);
@@ -224,6 +228,7 @@ protected:
     static Window sdlWindow;
     static Display* display;
     static TestCertificates* certificates;
+    static SystemBrowser* browser;
     static WebViewHost* host;
     static int focusLost;
 };
@@ -233,6 +238,7 @@ SDL_Renderer* EmbeddedWebViewTest::renderer = nullptr;
 Window EmbeddedWebViewTest::sdlWindow = 0;
 Display* EmbeddedWebViewTest::display = nullptr;
 TestCertificates* EmbeddedWebViewTest::certificates = nullptr;
+SystemBrowser* EmbeddedWebViewTest::browser = nullptr;
 WebViewHost* EmbeddedWebViewTest::host = nullptr;
 int EmbeddedWebViewTest::focusLost = 0;
 
@@ -482,7 +488,7 @@ TEST_F(EmbeddedWebViewTest, TheSdlWindowGoingFirstLeavesTheHostSafeToDestroy)
     // Its own window and host: this one is destroyed under a live page.
     SDL_Window* other = SDL_CreateWindow("other", 0, 0, 200, 200, SDL_WINDOW_SHOWN);
     ASSERT_NE(other, nullptr) << SDL_GetError();
-    auto otherHost = std::make_unique<WebViewHost>(other);
+    auto otherHost = std::make_unique<WebViewHost>(other, *browser);
     auto view = otherHost->createView();
     view->setViewport(0, 20, 200, 180);
     view->attach();

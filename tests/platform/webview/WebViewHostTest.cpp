@@ -4,6 +4,7 @@
 #include "loopback/TempDirectory.h"
 #include "loopback/TestCertificates.h"
 #include "platform/debug/DebugCapture.h"
+#include "platform/device/SystemBrowser.h"
 #include "platform/webview/RecordingWebView.h"
 #include "platform/webview/WebView.h"
 #include "support/FakeBrowser.h"
@@ -23,8 +24,9 @@ using kwibo::testing::record;
 
 TEST(WebViewBackendTest, RecordsWhereThereIsNoDisplay)
 {
+    SystemBrowser browser;
     EXPECT_EQ(WebViewHost::chooseBackend(nullptr), WebViewHost::Backend::Recording);
-    EXPECT_EQ(WebViewHost(nullptr).backend(), WebViewHost::Backend::Recording);
+    EXPECT_EQ(WebViewHost(nullptr, browser).backend(), WebViewHost::Backend::Recording);
 
     // The test environment runs SDL's dummy driver, as CI does.
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
@@ -32,7 +34,7 @@ TEST(WebViewBackendTest, RecordsWhereThereIsNoDisplay)
     ASSERT_NE(window, nullptr) << SDL_GetError();
     EXPECT_EQ(WebViewHost::chooseBackend(window), WebViewHost::Backend::Recording);
     {
-        WebViewHost host(window);
+        WebViewHost host(window, browser);
         EXPECT_NE(std::dynamic_pointer_cast<RecordingWebView>(host.createView()), nullptr);
     }
     SDL_DestroyWindow(window);
@@ -42,7 +44,8 @@ TEST(WebViewBackendTest, RecordsWhereThereIsNoDisplay)
 TEST(WebViewBackendTest, AnEmbeddedHostWithoutAnX11WindowOpensPagesInTheBrowser)
 {
     DebugCapture capture;
-    WebViewHost host(WebViewHost::Backend::Embedded, nullptr);
+    SystemBrowser browser;
+    WebViewHost host(WebViewHost::Backend::Embedded, nullptr, browser);
     EXPECT_EQ(host.backend(), WebViewHost::Backend::Browser);
     EXPECT_TRUE(capture.contains("desktop's browser"));
 }
@@ -51,9 +54,10 @@ namespace {
 
 class BrowserViewTest : public ::testing::Test {
 protected:
-    kwibo::testing::FakeBrowser browser;
+    SystemBrowser system;
+    kwibo::testing::FakeBrowser browser{system};
     std::vector<std::string>& opened = browser.opened;
-    WebViewHost host{WebViewHost::Backend::Browser, nullptr};
+    WebViewHost host{WebViewHost::Backend::Browser, nullptr, system};
 };
 
 } // namespace
@@ -98,7 +102,8 @@ TEST(WebViewTrustTest, AcceptsOnlyACertificateFileForANamedHost)
     const auto notPem = (dir.path() / "not.pem").string();
     std::ofstream(notPem) << "plain text\n";
 
-    WebViewHost host(WebViewHost::Backend::Recording, nullptr);
+    SystemBrowser browser;
+    WebViewHost host(WebViewHost::Backend::Recording, nullptr, browser);
     DebugCapture capture;
     EXPECT_TRUE(host.trustAuthorityForHost(certificates.caFile(), "127.0.0.1"));
     EXPECT_FALSE(host.trustAuthorityForHost(certificates.caFile(), ""));

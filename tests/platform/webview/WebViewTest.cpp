@@ -2,6 +2,7 @@
 
 #include "WebViewTestSupport.h"
 #include "platform/debug/DebugCapture.h"
+#include "platform/device/SystemBrowser.h"
 #include "platform/webview/RecordingWebView.h"
 #include "platform/webview/WebViewHost.h"
 
@@ -27,7 +28,8 @@ protected:
         return view;
     }
 
-    WebViewHost host{WebViewHost::Backend::Recording, nullptr};
+    SystemBrowser browser;
+    WebViewHost host{WebViewHost::Backend::Recording, nullptr, browser};
 };
 
 using Pixels = WebViewport::Pixels;
@@ -277,8 +279,9 @@ TEST_F(RecordingViewTest, DroppingTheLastReferenceDisposesTheView)
 TEST(WebViewHostTest, DestroyingTheHostDisposesItsViews)
 {
     std::shared_ptr<RecordingWebView> view;
+    SystemBrowser browser;
     {
-        WebViewHost host(WebViewHost::Backend::Recording, nullptr);
+        WebViewHost host(WebViewHost::Backend::Recording, nullptr, browser);
         view = std::dynamic_pointer_cast<RecordingWebView>(host.createView());
         view->attach();
         view->loadURL("https://www.example.test/");
@@ -290,7 +293,8 @@ TEST(WebViewHostTest, DestroyingTheHostDisposesItsViews)
 
 TEST(WebViewHostTest, AListenerMayDestroyTheHostDuringItsPump)
 {
-    auto host = std::make_unique<WebViewHost>(WebViewHost::Backend::Recording, nullptr);
+    SystemBrowser browser;
+    auto host = std::make_unique<WebViewHost>(WebViewHost::Backend::Recording, nullptr, browser);
     auto first = std::dynamic_pointer_cast<RecordingWebView>(host->createView());
     auto second = std::dynamic_pointer_cast<RecordingWebView>(host->createView());
     auto secondLog = record(*second);
@@ -308,7 +312,8 @@ TEST(WebViewHostTest, AListenerMayDestroyTheHostDuringItsPump)
 
 TEST(WebViewHostTest, APumpInsideAPumpDoesNothing)
 {
-    WebViewHost host(WebViewHost::Backend::Recording, nullptr);
+    SystemBrowser browser;
+    WebViewHost host(WebViewHost::Backend::Recording, nullptr, browser);
     auto first = std::dynamic_pointer_cast<RecordingWebView>(host.createView());
     auto second = std::dynamic_pointer_cast<RecordingWebView>(host.createView());
     std::vector<std::string> order;

@@ -55,7 +55,6 @@ protected:
     void TearDown() override
     {
         context_.reset();
-        platform::DeviceInfo::reset();
         RuntimeFixture::TearDown();
     }
 

@@ -38,6 +38,7 @@ void CouponCreateMediator::injectDependencies(platform::Injector& injector)
     injector.inject(rewardModel);
     injector.inject(analytics);
     injector.inject(store);
+    injector.inject(browser);
 }
 
 void CouponCreateMediator::onRegister()
@@ -155,7 +156,7 @@ void CouponCreateMediator::handleRatingHideComplete()
 void CouponCreateMediator::openStorePage()
 {
     const char* page = Utils::isAndroid() ? ReviewConstants::REVIEW_GOOGLE : ReviewConstants::REVIEW_APPLE;
-    if (!platform::SystemBrowser::open(page)) {
+    if (!browser->open(page)) {
         platform::DebugConsole::line("CouponCreateMediator: the store page could not be opened");
     }
 }

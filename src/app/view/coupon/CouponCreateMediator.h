@@ -11,6 +11,7 @@
 namespace kwibo::platform {
 class AnalyticsTracker;
 class EncryptedStore;
+class SystemBrowser;
 } // namespace kwibo::platform
 
 namespace kwibo {
@@ -32,6 +33,7 @@ public:
     std::shared_ptr<RewardModel> rewardModel;
     std::shared_ptr<platform::AnalyticsTracker> analytics;
     std::shared_ptr<platform::EncryptedStore> store;
+    std::shared_ptr<platform::SystemBrowser> browser;
 
 protected:
     void injectDependencies(platform::Injector& injector) override;

@@ -16,6 +16,7 @@
 #include "platform/analytics/AnalyticsTracker.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/debug/DebugConsole.h"
+#include "platform/device/SystemBrowser.h"
 #include "platform/files/Directories.h"
 #include "platform/files/FileSystem.h"
 #include "platform/framework/Injector.h"
@@ -45,6 +46,7 @@ void LoginMediator::injectDependencies(platform::Injector& injector)
     injector.inject(frameClock);
     injector.inject(analytics);
     injector.inject(store);
+    injector.inject(browser);
 }
 
 void LoginMediator::onRegister()
@@ -53,6 +55,7 @@ void LoginMediator::onRegister()
     addViewListener(view().signalForgotPassword, this, &LoginMediator::handleForgotPassword);
     addViewListener(view().signalExplanation, this, &LoginMediator::handleExplanation);
     addViewListener(view().signalCountryChanged, this, &LoginMediator::handleCountryChanged);
+    addViewListener(view().signalDownload, this, &LoginMediator::handleDownload);
     // The view builds once, so this runs once.
     addViewListener(view().signalInitComplete, this, &LoginMediator::handleInitComplete);
     addViewListener(view().signalShowComplete, this, &LoginMediator::handleShowComplete);
@@ -253,6 +256,13 @@ void LoginMediator::handleCountryChanged()
                                                               .sideMenuEnabled = false,
                                                               .rewardEnabled = false,
                                                               .tipsEnabled = false})));
+}
+
+void LoginMediator::handleDownload(const std::string& url)
+{
+    if (!browser->open(url)) {
+        platform::DebugConsole::line("LoginMediator: the download link could not be opened");
+    }
 }
 
 void LoginMediator::onRemove()

@@ -11,6 +11,7 @@ namespace kwibo::platform {
 class AnalyticsTracker;
 class EncryptedStore;
 class FrameClock;
+class SystemBrowser;
 } // namespace kwibo::platform
 
 namespace kwibo {
@@ -31,6 +32,7 @@ public:
     std::shared_ptr<platform::FrameClock> frameClock;
     std::shared_ptr<platform::AnalyticsTracker> analytics;
     std::shared_ptr<platform::EncryptedStore> store;
+    std::shared_ptr<platform::SystemBrowser> browser;
 
     // "locales/" + market + ".csv" in the application directory; a value
     // other than the three markets reads the us file, so the stored text
@@ -56,6 +58,7 @@ private:
     void handleForgotPassword();
     void handleExplanation();
     void handleCountryChanged();
+    void handleDownload(const std::string& url);
     void showFailure(VanillaEvent& event);
 
     std::string _market;

@@ -17,7 +17,6 @@
 #include "platform/assets/AssetManager.h"
 #include "platform/debug/DebugConsole.h"
 #include "platform/device/DeviceInfo.h"
-#include "platform/device/SystemBrowser.h"
 #include "platform/display/Button.h"
 #include "platform/display/EventType.h"
 #include "platform/display/Image.h"
@@ -221,9 +220,7 @@ void LoginView::handleDownloadOK()
         platform::DebugConsole::line("LoginView: the version reply has no download link");
         return;
     }
-    if (!platform::SystemBrowser::open(*url)) {
-        platform::DebugConsole::line("LoginView: the download link could not be opened");
-    }
+    signalDownload.dispatch(*url);
 }
 
 void LoginView::handleCancel()

@@ -79,6 +79,8 @@ public:
     platform::Signal<> signalExplanation;
     // The new market is already stored.
     platform::Signal<> signalCountryChanged;
+    // The forced-update dialog's download link, for the browser.
+    platform::Signal<std::string> signalDownload;
 
 protected:
     void onInitCompleteHook() override;

@@ -5,6 +5,7 @@
 #include "app/view/utils/Utils.h"
 #include "platform/debug/DebugCapture.h"
 #include "platform/device/DeviceInfo.h"
+#include "support/ProcessStateGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,6 @@ protected:
     {
         // Back to the design screen for the suites that follow.
         ScreenMetrics::compute(320, 480)->apply();
-        DeviceInfo::reset();
     }
 
     static std::string name(const Row& row) { return std::to_string(row.width) + " x " + std::to_string(row.height); }
@@ -77,6 +77,8 @@ protected:
         EXPECT_EQ(Utils::scaleWidth(100), row.scaleWidth100);
         EXPECT_EQ(Utils::scaleHeight(100), row.scaleHeight100);
     }
+
+    testing::ProcessStateGuard processState_;
 };
 
 TEST_F(ScreenMetricsTest, TheTenWorkedScreens)

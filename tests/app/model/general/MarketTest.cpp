@@ -30,7 +30,6 @@ protected:
     {
         TAVOUtils::resetInstance();
         RuntimeFixture::TearDown();
-        DeviceInfo::reset();
     }
 
     // The question the entry class asks the device.

@@ -4,6 +4,7 @@
 #include "platform/debug/DebugCapture.h"
 #include "platform/files/Directories.h"
 #include "platform/files/FileSystem.h"
+#include "support/ProcessStateGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,6 @@ protected:
         platform::Directories::setStorageDirectory(storage_.path());
         cache_.setNow([this] { return now_ ? *now_ : FileSystem::nowMs(); });
     }
-    void TearDown() override { platform::Directories::setStorageDirectory({}); }
 
     fs::path root() const { return storage_.path() / "cache"; }
 
@@ -40,6 +40,7 @@ protected:
         now_ = created.value() + ageMs;
     }
 
+    kwibo::testing::ProcessStateGuard processState_;
     kwibo::loopback::TempDirectory storage_;
     platform::DebugCapture debug_;
     std::optional<std::int64_t> now_;

@@ -609,7 +609,6 @@ TEST(DialogRatingTest, OnAndroidEveryAppBecomesPlay)
         EXPECT_EQ(dialog.text(), c.shown);
         dialog.dispose();
     }
-    platform::DeviceInfo::reset();
 }
 
 } // namespace

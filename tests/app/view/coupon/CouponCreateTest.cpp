@@ -74,8 +74,6 @@ std::string repeat(const std::string& piece, int times)
 
 class CouponCreateTest : public ::testing::Test {
 protected:
-    void TearDown() override { platform::DeviceInfo::reset(); }
-
     // An app whose locale table holds `texts_`, replacing the one before:
     // one runtime at a time.
     template <typename... Args> CouponWorld& make(Args&&... args)

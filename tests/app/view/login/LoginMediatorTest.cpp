@@ -629,7 +629,6 @@ TEST(LoginMediatorTest, AnUnreadableLocaleFileGivesAnEmptyTableAndTheScreenStill
     Globals::InitLocalizationData("SECTION LOGIN;\r\nLOGIN;from before\r\n");
     platform::Directories::setApplicationDirectory(app.path());
     world.showLogin();
-    platform::Directories::setApplicationDirectory({});
 
     auto* view = world.login();
     ASSERT_NE(view, nullptr);

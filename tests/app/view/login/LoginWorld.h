@@ -66,8 +66,6 @@ public:
                [this](VanillaEvent& event) { record(event); });
     }
 
-    ~LoginWorld() { platform::DeviceInfo::reset(); }
-
     LoginWorld(const LoginWorld&) = delete;
     LoginWorld& operator=(const LoginWorld&) = delete;
 

@@ -19,6 +19,7 @@
 #include "platform/media/PngEncoder.h"
 #include "platform/store/EncryptedStore.h"
 #include "platform/time/FrameClock.h"
+#include "support/ProcessStateGuard.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -70,11 +71,7 @@ protected:
     static void TearDownTestSuite() { certs_.reset(); }
 
     void SetUp() override { platform::Directories::setStorageDirectory(storage_.path()); }
-    void TearDown() override
-    {
-        Constants::setContentScaleFactor(1.0);
-        platform::Directories::setStorageDirectory({});
-    }
+    void TearDown() override { Constants::setContentScaleFactor(1.0); }
 
     static platform::HttpClientConfig fastConfig() { return HarnessOptions::quickClient(certs_->caFile()); }
 
@@ -136,6 +133,7 @@ protected:
     }
 
     static inline std::unique_ptr<TestCertificates> certs_;
+    ProcessStateGuard processState_;
     TempDirectory storage_;
     LoopbackServer server_{certs_->serverCertFile(), certs_->serverKeyFile()};
     platform::HttpClient client_{fastConfig()};

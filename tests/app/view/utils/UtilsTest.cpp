@@ -47,7 +47,6 @@ protected:
         Constants::setExtraScreenHeight(0);
         Constants::setStageWidth(320);
         Constants::setStageHeight(480);
-        DeviceInfo::reset();
         RuntimeFixture::TearDown();
     }
 };
