@@ -4,6 +4,7 @@
 #include "platform/controls/KitButton.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/TextRenderer.h"
+#include "platform/debug/DebugCapture.h"
 #include "platform/display/TextField.h"
 
 #include <gtest/gtest.h>
@@ -150,7 +151,7 @@ TEST_F(TextTest, RendererMarginsPaddingsAndMaxWidth)
 
 TEST_F(TextTest, MarkupIsNeverInterpreted)
 {
-    test::DebugLines debug;
+    DebugCapture debug;
     Label label;
     label.setIsHtml(true);
     label.setText("<b>Anna</b> &amp; <font color='#ff0000'>Piet</font>");
@@ -207,7 +208,7 @@ TEST_F(TextTest, FactoriesMakeTheRenderers)
     ASSERT_NE(ownRenderer, nullptr);
     EXPECT_EQ(typeid(*ownRenderer), typeid(TextRenderer));
 
-    test::DebugLines debug;
+    DebugCapture debug;
     Label broken;
     broken.setTextRendererFactory([] { return std::unique_ptr<TextRenderer>(); });
     broken.validate();
