@@ -6,6 +6,7 @@
 #include "platform/controls/TextRenderer.h"
 #include "platform/debug/DebugCapture.h"
 #include "platform/display/TextField.h"
+#include "support/ProcessStateGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,6 @@ namespace {
 class TextTest : public ::testing::Test {
 protected:
     void SetUp() override { test::registerControlFonts(); }
-    void TearDown() override { TextRenderer::setDefaultFactory({}); }
 
     static TextFormat format(float size = 16.0f)
     {
@@ -26,6 +26,8 @@ protected:
         return f;
     }
 
+    // Before the harness; puts back the default renderer factory a test sets.
+    kwibo::testing::ProcessStateGuard processState_;
     HeadlessHarness h;
 };
 
