@@ -37,6 +37,14 @@ fs::path& storage()
     return dir;
 }
 
+// One cache over the storage folder for the whole run, as the app's context
+// keeps one.
+FileCache& cache()
+{
+    static FileCache files;
+    return files;
+}
+
 std::vector<std::string> namesIn(const fs::path& dir)
 {
     std::vector<std::string> names;
@@ -58,8 +66,8 @@ void removeStorage()
 void writeAndRead(const std::string& key, const std::string& extension, std::string_view content)
 {
     const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(content.data()), content.size());
-    const bool written = extension.empty() ? FileCache::writeToCache(key, kLifetime, content)
-                                           : FileCache::writeBytesToCache(key, kLifetime, bytes, extension);
+    const bool written = extension.empty() ? cache().writeToCache(key, kLifetime, content)
+                                           : cache().writeBytesToCache(key, kLifetime, bytes, extension);
     const fs::path root = storage() / "cache";
     const auto top = namesIn(storage());
     fuzz::require(top.empty() || (top.size() == 1 && top[0] == "cache"), "a write outside the cache folder");
@@ -72,17 +80,17 @@ void writeAndRead(const std::string& key, const std::string& extension, std::str
         fuzz::require(namesIn(root / key) == std::vector<std::string>{std::to_string(kLifetime) + extension},
                       "the entry file is not named by its lifetime");
         if (extension.empty()) {
-            const auto text = FileCache::readFromCache(key);
+            const auto text = cache().readFromCache(key);
             fuzz::require(text.has_value(), "a fresh text entry reads as a miss");
             if (platform::Utf8::isValid(content) && !content.starts_with("\xEF\xBB\xBF")) {
                 fuzz::require(*text == content, "a text entry reads back changed");
             }
         } else {
-            const auto read = FileCache::readBytesFromCache(key, extension);
+            const auto read = cache().readBytesFromCache(key, extension);
             fuzz::require(read.has_value() && std::equal(read->begin(), read->end(), bytes.begin(), bytes.end()),
                           "a byte entry reads back changed");
         }
-        fuzz::require(FileCache::removeFromCache(key), "a written entry cannot be removed");
+        fuzz::require(cache().removeFromCache(key), "a written entry cannot be removed");
     }
     std::error_code ec;
     for (const auto& name : namesIn(root)) {
@@ -101,8 +109,8 @@ void readEntry(const std::string& name, const std::string& extension, std::strin
     if (!FileSystem::createDirectories(folder) || !FileSystem::writeText(folder / name, content)) {
         return;
     }
-    (void)FileCache::readBytesFromCache("entry", extension);
-    (void)FileCache::readFromCache("entry");
+    (void)cache().readBytesFromCache("entry", extension);
+    (void)cache().readFromCache("entry");
     const auto left = namesIn(folder);
     fuzz::require(left.empty() || (left.size() == 1 && left[0] == name), "a read made or renamed a file");
     std::error_code ec;
@@ -119,8 +127,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     storage() = pattern;
     std::atexit(removeStorage);
     platform::Directories::setStorageDirectory(storage());
-    FileCache::resetLocation();
-    fuzz::require(FileCache::LOCATION() == storage() / "cache", "the cache is not in the storage folder");
+    fuzz::require(cache().LOCATION() == storage() / "cache", "the cache is not in the storage folder");
     return 0;
 }
 

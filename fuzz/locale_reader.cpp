@@ -25,8 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& record : records) {
         fuzz::require(!record.empty(), "a record without fields");
     }
-    Globals::InitLocalizationData(text);
+    Globals locale;
+    locale.load(text);
     // Every record after the header with a text gives at most one entry.
-    fuzz::require(Globals::LocData().size() < records.size() || Globals::LocData().empty(), "more texts than records");
+    fuzz::require(locale.table().size() < records.size() || locale.table().empty(), "more texts than records");
     return 0;
 }

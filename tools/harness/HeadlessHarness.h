@@ -29,7 +29,7 @@ namespace kwibo::platform {
 // instead (Options::window), still on virtual time.
 //
 // The runtime is the real one (HTTP client, store, sound, fonts), so code
-// that reaches Runtime::current() runs under the harness as in the app.
+// handed runtime() runs under the harness as in the app.
 class HeadlessHarness {
 public:
     struct Options {

@@ -33,7 +33,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <stdexcept>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -42,7 +41,9 @@ namespace kwibo::platform {
 
 namespace {
 
-Runtime* gCurrent = nullptr;
+// Whether a runtime exists: the one-at-a-time rule, and no way to the
+// runtime itself (whoever needs it is handed it).
+bool gExists = false;
 
 float positiveOr1(float value)
 {
@@ -70,7 +71,7 @@ std::string hostOf(const std::string& url)
 
 Runtime::Result Runtime::create(RuntimeOptions options)
 {
-    if (gCurrent != nullptr) {
+    if (gExists) {
         return Result::failure("a runtime exists already");
     }
     std::unique_ptr<Runtime> runtime(new Runtime(std::move(options)));
@@ -84,20 +85,12 @@ Runtime::Result Runtime::create(RuntimeOptions options)
 
 Runtime::Runtime(RuntimeOptions options) : options_(std::move(options))
 {
-    gCurrent = this;
-}
-
-Runtime& Runtime::current()
-{
-    if (gCurrent == nullptr) {
-        throw std::logic_error("no Runtime exists: the entry point (or the test fixture) makes one first");
-    }
-    return *gCurrent;
+    gExists = true;
 }
 
 bool Runtime::exists()
 {
-    return gCurrent != nullptr;
+    return gExists;
 }
 
 Stage& Runtime::stage()
@@ -256,7 +249,7 @@ Runtime::~Runtime()
     if (setStorageDirectory_) {
         Directories::setStorageDirectory({});
     }
-    gCurrent = nullptr;
+    gExists = false;
 }
 
 std::optional<double> Runtime::networkDeadline() const

@@ -50,9 +50,10 @@ class WebViewHost;
 //   reports the window's pixel size and density, and the stage is sized to
 //   the stage scale.
 //
-// Platform classes take what they need as explicit references; only app
-// code that is built without arguments reaches the runtime through
-// current(). One runtime exists at a time, on the app's one thread.
+// Everything that needs a service is handed it: platform classes as
+// explicit references, the app through its context's injector and the
+// views' services; nothing reaches the runtime through a global. One
+// runtime exists at a time, on the app's one thread.
 class Runtime {
 public:
     // The longest the loop waits for network activity while a request is
@@ -73,9 +74,7 @@ public:
     // back what it set at start (fonts, DeviceInfo's screen, directories).
     ~Runtime();
 
-    // The runtime that exists; throws std::logic_error when there is none
-    // (a programming error: the entry point or the test fixture makes one).
-    static Runtime& current();
+    // Whether a runtime exists (while one does, create() refuses).
     static bool exists();
 
     const RuntimeOptions& options() const { return options_; }

@@ -115,10 +115,10 @@ protected:
         }
     }
 
-    void returningParent()
+    void returningParent(platform::Runtime& runtime)
     {
         for (const char* flag : _flags) {
-            Utils::saveEncryptedBoolean(platform::Runtime::current().store(), flag, true);
+            Utils::saveEncryptedBoolean(runtime.store(), flag, true);
         }
     }
 
@@ -126,7 +126,7 @@ protected:
     std::unique_ptr<NavigatorShell> annasShell(const std::string& tip = longTip())
     {
         auto shell = std::make_unique<NavigatorShell>(GetParam().width, GetParam().height);
-        returningParent();
+        returningParent(shell->harness().runtime());
         auto& commands = shell->context().commandMap();
         commands.unmapEvent<RequestChildrenCommand>(EventConstants::REQUEST_CHILDREN);
         commands.unmapEvent<RequestCategoriesCommand>(EventConstants::REQUEST_CATEGORIES);
@@ -270,7 +270,7 @@ TEST_P(ReadableScreensTest, CouponAtRestAndItsRewardListScrolledToTheEnd)
 TEST_P(ReadableScreensTest, SideMenuAtRestAndScrolledToTheEnd)
 {
     testing::SideMenuShell shell(GetParam().width, GetParam().height);
-    returningParent();
+    returningParent(shell.harness().runtime());
     shell.settle();
     ChildList children;
     for (auto [id, name] : {std::pair{7, "Anna"}, std::pair{8, "Benjamin"}, std::pair{9, "Cleo"}, std::pair{10, "Dirk"},

@@ -74,21 +74,21 @@ private:
     platform::DisplayObjectContainer* root_;
 };
 
-// Page views go to a recording sink in a session of their own while it lives.
+// The tracker's page views go to a recording sink in a session of their own
+// while it lives (the tracker's runtime outlives it).
 class RecordedPageViews {
 public:
-    RecordedPageViews() : sink_(std::make_shared<platform::RecordingAnalyticsSink>())
+    explicit RecordedPageViews(platform::AnalyticsTracker& tracker)
+        : tracker_(tracker), sink_(std::make_shared<platform::RecordingAnalyticsSink>())
     {
         platform::AnalyticsTracker::setSupportedOverride(true);
-        auto& tracker = platform::Runtime::current().analytics();
-        tracker.setSink(sink_);
-        tracker.startNewSession("UA-12345678-1");
+        tracker_.setSink(sink_);
+        tracker_.startNewSession("UA-12345678-1");
     }
     ~RecordedPageViews()
     {
-        auto& tracker = platform::Runtime::current().analytics();
-        tracker.stopSession();
-        tracker.setSink(nullptr);
+        tracker_.stopSession();
+        tracker_.setSink(nullptr);
     }
     RecordedPageViews(const RecordedPageViews&) = delete;
     RecordedPageViews& operator=(const RecordedPageViews&) = delete;
@@ -119,6 +119,7 @@ public:
 private:
     // Puts back whether analytics counts as supported.
     ProcessStateGuard processState_;
+    platform::AnalyticsTracker& tracker_;
     std::shared_ptr<platform::RecordingAnalyticsSink> sink_;
 };
 

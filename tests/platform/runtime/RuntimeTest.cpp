@@ -29,7 +29,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -46,21 +45,27 @@ RuntimeOptions headless()
     return o;
 }
 
-TEST(RuntimeTest, OneAtATimeReachableThroughCurrentAndGoneWithItsOwner)
+TEST(RuntimeTest, OneAtATimeHandedToItsOwnerAndGoneWithIt)
 {
     EXPECT_FALSE(Runtime::exists());
-    EXPECT_THROW(Runtime::current(), std::logic_error);
     {
         auto created = Runtime::create(headless());
         ASSERT_TRUE(created) << created.error();
-        EXPECT_EQ(&Runtime::current(), created.value().get());
+        ASSERT_NE(created.value(), nullptr);
+        EXPECT_TRUE(Runtime::exists());
         auto second = Runtime::create(headless());
         EXPECT_FALSE(second);
         EXPECT_NE(second.error().find("exists"), std::string::npos) << second.error();
-        EXPECT_EQ(&Runtime::current(), created.value().get()) << "a refused second one leaves the first in place";
+        // A refused second one leaves the first in place: still there, still
+        // refusing others, still running.
+        EXPECT_TRUE(Runtime::exists());
+        EXPECT_FALSE(Runtime::create(headless()));
+        created.value()->step();
+        EXPECT_EQ(created.value()->loop().frameCount(), 1u);
     }
     EXPECT_FALSE(Runtime::exists());
-    EXPECT_THROW(Runtime::current(), std::logic_error);
+    auto next = Runtime::create(headless());
+    EXPECT_TRUE(next) << "gone with its owner, a runtime makes room for the next";
 }
 
 TEST(RuntimeTest, BadOptionsGiveAClearErrorAndNoRuntime)

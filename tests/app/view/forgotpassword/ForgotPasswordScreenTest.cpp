@@ -55,7 +55,8 @@ public:
     }
 
     testing::NavigatorShell& shell() { return shell_; }
-    platform::WebViewHost& host() { return platform::Runtime::current().webViews(); }
+    platform::Runtime& runtime() { return shell_.harness().runtime(); }
+    platform::WebViewHost& host() { return runtime().webViews(); }
     ForgotPasswordView* view() { return dynamic_cast<ForgotPasswordView*>(shell_.navigator().currentScreen()); }
     platform::RecordingWebView* web()
     {
@@ -108,7 +109,7 @@ TEST(ForgotPasswordScreenTest, TheStoredMarketChoosesTheWebsite)
         SCOPED_TRACE(c.what);
         ForgotPasswordScreen screen;
         // The shell stores "us"; the store keeps no absent value.
-        Utils::saveEncryptedString(platform::Runtime::current().store(), StoreKeyConstants::COUNTRY, c.stored);
+        Utils::saveEncryptedString(screen.runtime().store(), StoreKeyConstants::COUNTRY, c.stored);
         screen.open();
         ASSERT_NE(screen.web(), nullptr);
         EXPECT_EQ(screen.web()->loads(), std::vector<std::string>{std::string(c.website) + "lostpassword"});
@@ -122,7 +123,7 @@ TEST(ForgotPasswordScreenTest, TheDemoRunLoadsThePageOfItsApiServer)
     platform::RuntimeOptions runtime;
     runtime.apiUrl = "https://127.0.0.1:8443/api";
     ForgotPasswordScreen screen(320, 480, runtime);
-    Utils::saveEncryptedString(platform::Runtime::current().store(), StoreKeyConstants::COUNTRY, "nl");
+    Utils::saveEncryptedString(screen.runtime().store(), StoreKeyConstants::COUNTRY, "nl");
     screen.open();
     ASSERT_NE(screen.web(), nullptr);
     EXPECT_EQ(screen.web()->loads(), std::vector<std::string>{"https://127.0.0.1:8443/api/lostpassword"});

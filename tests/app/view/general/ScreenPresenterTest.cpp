@@ -74,7 +74,7 @@ protected:
     }
 
     testing::ViewStage stage_;
-    testing::RecordedPageViews pages_;
+    testing::RecordedPageViews pages_{stage_.harness().runtime().analytics()};
     std::unique_ptr<platform::Context> context_;
     ScreenPresenter* presenter_ = nullptr;
     std::shared_ptr<ScreenLog> log_ = std::make_shared<ScreenLog>();

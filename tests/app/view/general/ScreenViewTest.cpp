@@ -236,7 +236,7 @@ TEST_F(ScreenViewTest, TheShowWaitsForTheBuild)
 TEST(ScreenViewTransitionTest, AScreenDisposedDuringItsShowOrHideSignalsNoEnd)
 {
     testing::ViewStage stage;
-    testing::RecordedPageViews pages;
+    testing::RecordedPageViews pages(stage.harness().runtime().analytics());
     auto log = std::make_shared<ScreenLog>();
     auto* presenter = stage.root().emplaceChild<ScreenPresenter>(stage.services());
     for (const bool showing : {true, false}) {

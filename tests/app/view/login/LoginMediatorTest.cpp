@@ -69,7 +69,7 @@ TEST(LoginMediatorTest, StoredCredentialsFillTheFormAndLogInUnlessTheParentLogge
         world.store(StoreKeyConstants::USERNAME, row.username);
         world.store(StoreKeyConstants::PASSWORD, row.password);
         if (row.explicitLogout) {
-            Utils::saveEncryptedBoolean(platform::Runtime::current().store(), StoreKeyConstants::EXPLICIT_LOGOUT,
+            Utils::saveEncryptedBoolean(world.harness().runtime().store(), StoreKeyConstants::EXPLICIT_LOGOUT,
                                         *row.explicitLogout);
         }
         // The busy indicator is up before the screen has begun to fade in.
@@ -107,7 +107,7 @@ TEST(LoginMediatorTest, TypedLoginStoresTheCredentialsChecksTheVersionAndOpensTh
     for (const bool immediate : {false, true}) {
         SCOPED_TRACE(immediate ? "replies within the requests" : "replies later");
         LoginWorld world;
-        Utils::saveEncryptedBoolean(platform::Runtime::current().store(), StoreKeyConstants::EXPLICIT_LOGOUT, true);
+        Utils::saveEncryptedBoolean(world.harness().runtime().store(), StoreKeyConstants::EXPLICIT_LOGOUT, true);
         world.showLogin();
         auto* view = world.login();
         ASSERT_NE(view, nullptr);
@@ -133,12 +133,12 @@ TEST(LoginMediatorTest, TypedLoginStoresTheCredentialsChecksTheVersionAndOpensTh
         ASSERT_GE(world.web().calls.size(), 2u);
         EXPECT_EQ(std::vector<std::string>(world.web().calls.begin(), world.web().calls.begin() + 2),
                   (std::vector<std::string>{"login  ouder /geh;eim&", "versionCheck 2.3.4 ios"}));
-        EXPECT_EQ(Utils::loadEncryptedString(platform::Runtime::current().store(), StoreKeyConstants::USERNAME),
+        EXPECT_EQ(Utils::loadEncryptedString(world.harness().runtime().store(), StoreKeyConstants::USERNAME),
                   " ouder ");
-        EXPECT_EQ(Utils::loadEncryptedString(platform::Runtime::current().store(), StoreKeyConstants::PASSWORD),
+        EXPECT_EQ(Utils::loadEncryptedString(world.harness().runtime().store(), StoreKeyConstants::PASSWORD),
                   "geh;eim&");
         EXPECT_FALSE(
-            Utils::loadEncryptedBoolean(platform::Runtime::current().store(), StoreKeyConstants::EXPLICIT_LOGOUT));
+            Utils::loadEncryptedBoolean(world.harness().runtime().store(), StoreKeyConstants::EXPLICIT_LOGOUT));
         const auto events = world.events();
         ASSERT_EQ(events.size(), 1u);
         EXPECT_EQ(events[0].category, "/APP/LOGIN");
@@ -175,7 +175,7 @@ TEST(LoginMediatorTest, AfterALogoutTheNextLoginEventIsAgainFiledUnderTheLoginSc
     ASSERT_EQ(world.currentID(), ScreenConstants::SCREEN_METER);
 
     // The logout leads back with the data "LOGIN".
-    Utils::saveEncryptedBoolean(platform::Runtime::current().store(), StoreKeyConstants::EXPLICIT_LOGOUT, true);
+    Utils::saveEncryptedBoolean(world.harness().runtime().store(), StoreKeyConstants::EXPLICIT_LOGOUT, true);
     world.showLogin("LOGIN");
     ASSERT_NE(world.login(), nullptr);
     EXPECT_EQ(world.login()->usernameField()->text(), "ouder");
@@ -221,8 +221,7 @@ TEST(LoginMediatorTest, FailedAttemptsEachShowOneAlertAndALaterSuccessRunsOnce)
     EXPECT_EQ(world.count(EventConstants::LOGIN), 3u);
     EXPECT_EQ(world.count(EventConstants::VERSION_CHECK), 1u);
     EXPECT_EQ(world.events().size(), 1u);
-    EXPECT_FALSE(Utils::loadEncryptedString(platform::Runtime::current().store(), StoreKeyConstants::PASSWORD) ==
-                 "fout");
+    EXPECT_FALSE(Utils::loadEncryptedString(world.harness().runtime().store(), StoreKeyConstants::PASSWORD) == "fout");
 }
 
 TEST(LoginMediatorTest, FailuresLeaveTheParentOnTheLoginScreenWithTheMessage)
@@ -254,13 +253,13 @@ TEST(LoginMediatorTest, FailuresLeaveTheParentOnTheLoginScreenWithTheMessage)
             world.web().replyLogin(ScriptedWebService::success());
             world.web().replyVersion(ScriptedWebService::failure(1, row.message));
             // Stored already: the next start logs in on its own.
-            EXPECT_EQ(Utils::loadEncryptedString(platform::Runtime::current().store(), StoreKeyConstants::PASSWORD),
+            EXPECT_EQ(Utils::loadEncryptedString(world.harness().runtime().store(), StoreKeyConstants::PASSWORD),
                       "geheim");
             EXPECT_FALSE(
-                Utils::loadEncryptedBoolean(platform::Runtime::current().store(), StoreKeyConstants::EXPLICIT_LOGOUT));
+                Utils::loadEncryptedBoolean(world.harness().runtime().store(), StoreKeyConstants::EXPLICIT_LOGOUT));
         } else {
             world.web().replyLogin(ScriptedWebService::failure(row.message ? 1 : 0, row.message));
-            EXPECT_EQ(Utils::loadEncryptedString(platform::Runtime::current().store(), StoreKeyConstants::PASSWORD),
+            EXPECT_EQ(Utils::loadEncryptedString(world.harness().runtime().store(), StoreKeyConstants::PASSWORD),
                       std::nullopt);
         }
         world.settle(0.5);
@@ -360,7 +359,7 @@ TEST(LoginMediatorTest, FlagTapSwitchesTheMarketRestartingAnalyticsAndRebuilding
         ASSERT_NE(flag, nullptr);
         world.tapCentre(*flag);
 
-        EXPECT_EQ(Utils::loadEncryptedString(platform::Runtime::current().store(), StoreKeyConstants::COUNTRY),
+        EXPECT_EQ(Utils::loadEncryptedString(world.harness().runtime().store(), StoreKeyConstants::COUNTRY),
                   row.market);
         EXPECT_EQ(old->countryCode(), row.market);
         const auto& sessions = world.analytics().sessions();
@@ -395,7 +394,7 @@ TEST(LoginMediatorTest, FlagTapSwitchesTheMarketRestartingAnalyticsAndRebuilding
                                                                     {2, "VERSION", LoginWorld::VERSION}};
             EXPECT_EQ(hits.back().customVars, vars);
             EXPECT_FALSE(hits.back().anonymizeIp);
-            EXPECT_FALSE(platform::Runtime::current().analytics().debug());
+            EXPECT_FALSE(world.harness().runtime().analytics().debug());
         }
     }
 }
@@ -443,7 +442,7 @@ TEST(LoginMediatorTest, AFlagTappedWhileTheScreensChangeChangesNoMarket)
         const auto requests = world.count(EventConstants::CHANGE_SCREEN);
         world.tapCentre(*old->countryContainer()->childByName(LoginView::FLAG_PL));
         EXPECT_EQ(world.count(EventConstants::CHANGE_SCREEN), requests) << "no new login screen asked for";
-        EXPECT_EQ(Utils::loadEncryptedString(platform::Runtime::current().store(), StoreKeyConstants::COUNTRY),
+        EXPECT_EQ(Utils::loadEncryptedString(world.harness().runtime().store(), StoreKeyConstants::COUNTRY),
                   row.market);
 
         world.settle();
@@ -604,7 +603,7 @@ TEST(LoginMediatorTest, TheLocaleFileOfTheStoredMarketIsLoadedBeforeTheBuild)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         LoginWorld world("us");
-        Utils::saveEncryptedString(platform::Runtime::current().store(), StoreKeyConstants::COUNTRY, row.stored);
+        Utils::saveEncryptedString(world.harness().runtime().store(), StoreKeyConstants::COUNTRY, row.stored);
         world.showLogin();
         auto* view = world.login();
         ASSERT_NE(view, nullptr);

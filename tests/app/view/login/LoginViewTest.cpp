@@ -163,7 +163,7 @@ TEST(LoginViewTest, AFlagCountsTheTouchThatBeganOnItWhereverItEnds)
             harness.touchMoved(1, fx, fy);
             harness.touchEnded(1, fx, fy);
         }
-        EXPECT_EQ(Utils::loadEncryptedString(platform::Runtime::current().store(), StoreKeyConstants::COUNTRY),
+        EXPECT_EQ(Utils::loadEncryptedString(world.harness().runtime().store(), StoreKeyConstants::COUNTRY),
                   row.switched ? "pl" : "us");
         EXPECT_EQ(world.count(EventConstants::CHANGE_SCREEN), row.switched ? 2u : 1u);
     }

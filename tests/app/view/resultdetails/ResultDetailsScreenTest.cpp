@@ -82,7 +82,7 @@ TEST_F(ResultDetailsScreenTest, TheHideTakesThePageAwayAtItsStart)
     ASSERT_NE(webView, nullptr);
     shell.navigator().signalBack.dispatch();
     EXPECT_TRUE(webView->isDisposed());
-    EXPECT_EQ(platform::Runtime::current().webViews().viewCount(), 0u);
+    EXPECT_EQ(shell.harness().runtime().webViews().viewCount(), 0u);
     shell.settle();
     EXPECT_EQ(shell.navigator().currentScreenVO()->id, ScreenConstants::SCREEN_ADD_CHILD);
 }

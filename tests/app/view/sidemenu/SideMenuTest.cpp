@@ -281,7 +281,7 @@ TEST_F(SideMenuTest, EveryReplyReplacesTheChildRowsAndDisposesTheOldOnes)
 
 TEST_F(SideMenuTest, TappingAChildRowClosesTheMenuAndShowsThatChildsMeter)
 {
-    testing::RecordedPageViews analytics;
+    testing::RecordedPageViews analytics(shell_.harness().runtime().analytics());
     start();
     reply(ChildList{anna_, ben_, cleo_});
     shell_.placeOpen();
@@ -426,7 +426,7 @@ TEST_F(SideMenuTest, TheReturnOverlayClosesTheMenuOnlyWhenOnAndAChildIsActive)
 
 TEST_F(SideMenuTest, LoggingOutEndsTheSessionUnlessTheServerRefusedForAnotherReason)
 {
-    testing::RecordedPageViews analytics;
+    testing::RecordedPageViews analytics(shell_.harness().runtime().analytics());
     struct Case {
         const char* what;
         const char* outcome;
