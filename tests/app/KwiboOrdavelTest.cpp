@@ -1,5 +1,6 @@
 #include "app/KwiboOrdavel.h"
 
+#include "app/AppStateGuard.h"
 #include "app/model/constants/Constants.h"
 #include "app/model/constants/GAConstants.h"
 #include "app/model/constants/LayoutConstants.h"
@@ -55,7 +56,6 @@ public:
         }
         runtime = std::move(created).value();
         runtime->analytics().setSink(sink);
-        TAVOUtils::resetInstance();
         if (storedMarket) {
             Utils::saveEncryptedString(runtime->store(), StoreKeyConstants::COUNTRY, *storedMarket);
         }
@@ -64,9 +64,6 @@ public:
     {
         app.reset();
         runtime.reset();
-        TAVOUtils::resetInstance();
-        // The design screen's metrics again, for whatever runs next.
-        ScreenMetrics::compute(320, 480)->apply();
     }
 
     KwiboOrdavel& start()
@@ -75,6 +72,9 @@ public:
         return *app;
     }
 
+    // First: the metrics start-up writes and the device utilities instance
+    // it makes come back once the app and its runtime are gone.
+    testing::AppStateGuard appState;
     std::shared_ptr<RecordingAnalyticsSink> sink = std::make_shared<RecordingAnalyticsSink>();
     std::unique_ptr<platform::Runtime> runtime;
     std::unique_ptr<KwiboOrdavel> app;

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <stdexcept>
+#include <utility>
 
 namespace kwibo {
 
@@ -39,6 +40,13 @@ PushNotification& PushNotification::getInstance()
 void PushNotification::resetInstance()
 {
     ownedInstance().reset();
+}
+
+std::unique_ptr<PushNotification> PushNotification::exchangeInstance(std::unique_ptr<PushNotification> next)
+{
+    auto previous = std::exchange(ownedInstance(), std::move(next));
+    g_instance = ownedInstance().get();
+    return previous;
 }
 
 PushNotification::PushNotification()

@@ -36,6 +36,10 @@ public:
 
     // Test seam: drops the instance made by getInstance.
     static void resetInstance();
+    // Test seam: puts `next` (none: nothing) in the place of the instance
+    // getInstance made and gives that one back, so a test can keep it aside
+    // and later return it.
+    static std::unique_ptr<PushNotification> exchangeInstance(std::unique_ptr<PushNotification> next);
 
 private:
     void onStatus(platform::StatusEvent& event);

@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace kwibo {
@@ -59,6 +60,13 @@ TAVOUtils& TAVOUtils::getInstance()
 void TAVOUtils::resetInstance()
 {
     ownedInstance().reset();
+}
+
+std::unique_ptr<TAVOUtils> TAVOUtils::exchangeInstance(std::unique_ptr<TAVOUtils> next)
+{
+    auto previous = std::exchange(ownedInstance(), std::move(next));
+    g_instance = ownedInstance().get();
+    return previous;
 }
 
 TAVOUtils::TAVOUtils()

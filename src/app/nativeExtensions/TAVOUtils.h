@@ -50,6 +50,10 @@ public:
     // Test seam: drops the instance made by getInstance, so the next one
     // looks at the device afresh.
     static void resetInstance();
+    // Test seam: puts `next` (none: nothing) in the place of the instance
+    // getInstance made and gives that one back, so a test can keep it aside
+    // and later return it.
+    static std::unique_ptr<TAVOUtils> exchangeInstance(std::unique_ptr<TAVOUtils> next);
 
 private:
     platform::ExtensionValue callIf(bool supported, const std::string& name);

@@ -15,7 +15,7 @@ namespace {
 // Wide enough for any line; only laid out, never rasterised at this size.
 constexpr float kUnboundedWidth = 100000.0f;
 
-TextRendererFactory& defaultFactory()
+TextRendererFactory& defaultFactorySlot()
 {
     static TextRendererFactory factory;
     return factory;
@@ -96,12 +96,17 @@ std::vector<std::string> TextRenderer::lines()
 
 void TextRenderer::setDefaultFactory(TextRendererFactory factory)
 {
-    defaultFactory() = std::move(factory);
+    defaultFactorySlot() = std::move(factory);
+}
+
+TextRendererFactory TextRenderer::defaultFactory()
+{
+    return defaultFactorySlot();
 }
 
 std::unique_ptr<TextRenderer> TextRenderer::createDefault()
 {
-    if (const auto& factory = defaultFactory()) {
+    if (const auto& factory = defaultFactorySlot()) {
         if (auto renderer = factory()) {
             return renderer;
         }

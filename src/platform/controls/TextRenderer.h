@@ -63,6 +63,8 @@ public:
     TextField* textField() const { return field_; }
 
     static void setDefaultFactory(TextRendererFactory factory);
+    // The factory set last (empty when none), so a test can put it back.
+    static TextRendererFactory defaultFactory();
     // A renderer from the default factory (a plain TextRenderer when none is
     // set or it returns null).
     static std::unique_ptr<TextRenderer> createDefault();

@@ -1,17 +1,16 @@
 #include "platform/debug/DebugCapture.h"
 
-#include "platform/debug/DebugConsole.h"
+#include <utility>
 
 namespace kwibo::platform {
 
 DebugCapture::DebugCapture()
-{
-    DebugConsole::setSink([this](std::string_view text) { lines_.emplace_back(text); });
-}
+    : previous_(DebugConsole::setSink([this](std::string_view text) { lines_.emplace_back(text); }))
+{}
 
 DebugCapture::~DebugCapture()
 {
-    DebugConsole::setSink({});
+    DebugConsole::setSink(std::move(previous_));
 }
 
 bool DebugCapture::contains(std::string_view fragment) const

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "platform/debug/DebugConsole.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace kwibo::platform {
 
-// Keeps the lines written during its lifetime, for tests.
+// Keeps the lines written during its lifetime, for tests, then puts back
+// the sink it found: an outer capture hears again once an inner one goes.
 class DebugCapture {
 public:
     DebugCapture();
@@ -19,6 +22,7 @@ public:
 
 private:
     std::vector<std::string> lines_;
+    DebugConsole::Sink previous_;
 };
 
 } // namespace kwibo::platform

@@ -1,6 +1,7 @@
 #include "platform/debug/DebugConsole.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace kwibo::platform {
 namespace {
@@ -30,9 +31,9 @@ void DebugConsole::line(std::string_view text)
     }
 }
 
-void DebugConsole::setSink(Sink sink)
+DebugConsole::Sink DebugConsole::setSink(Sink sink)
 {
-    state().sink = std::move(sink);
+    return std::exchange(state().sink, std::move(sink));
 }
 
 void DebugConsole::setQuiet(bool quiet)

@@ -15,7 +15,8 @@ public:
     static void line(std::string_view text);
 
     // Replaces where lines go (tests read them); an empty sink restores stderr.
-    static void setSink(Sink sink);
+    // Gives back the sink it replaced, for whoever puts it back.
+    static Sink setSink(Sink sink);
 
     // Mutes the default stderr sink; a custom sink still receives every line.
     static void setQuiet(bool quiet);

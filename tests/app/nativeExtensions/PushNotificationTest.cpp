@@ -1,10 +1,10 @@
 #include "app/nativeExtensions/PushNotification.h"
 
+#include "app/AppStateGuard.h"
 #include "app/nativeExtensions/FakeNativeExtension.h"
 #include "app/nativeExtensions/PushNotificationEvent.h"
 #include "platform/debug/DebugCapture.h"
 #include "platform/device/DeviceInfo.h"
-#include "support/ProcessStateGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -23,14 +23,12 @@ class PushNotificationTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        PushNotification::resetInstance();
         install_.configure = [](kwibo::testing::FakeNativeExtension& half) {
             half.functions["getSubscribedChannels"] = [](const auto&) {
                 return ExtensionValue(std::string("[\"user_42\"]"));
             };
         };
     }
-    void TearDown() override { PushNotification::resetInstance(); }
 
     // Every push event the instance dispatches.
     void listen(PushNotification& push)
@@ -46,7 +44,8 @@ protected:
         }
     }
 
-    kwibo::testing::ProcessStateGuard processState_;
+    // First: the instance of each test (and the native halves it owns) goes last.
+    kwibo::testing::AppStateGuard appState_;
     platform::DebugCapture debug_;
     FakeInstall install_{PushNotification::EXTENSION_ID};
     std::vector<std::shared_ptr<PushNotificationEvent>> events_;

@@ -1,5 +1,6 @@
 #include "app/nativeExtensions/PushSubscription.h"
 
+#include "app/AppStateGuard.h"
 #include "app/model/constants/Constants.h"
 #include "app/model/constants/StoreKeyConstants.h"
 #include "app/nativeExtensions/FakeNativeExtension.h"
@@ -90,16 +91,10 @@ protected:
     void SetUp() override
     {
         RuntimeFixture::SetUp();
-        PushNotification::resetInstance();
         install_.configure = [this](kwibo::testing::FakeNativeExtension& half) {
             half.functions["getSubscribedChannels"] = [this](const auto&) { return channels_; };
         };
         DeviceInfo::setManufacturer("Android");
-    }
-    void TearDown() override
-    {
-        PushNotification::resetInstance();
-        RuntimeFixture::TearDown();
     }
 
     PushNotification& push() { return PushNotification::getInstance(); }
@@ -113,6 +108,8 @@ protected:
         return names;
     }
 
+    // First: the instance of each test (and the native halves it owns) goes last.
+    kwibo::testing::AppStateGuard appState_;
     platform::DebugCapture debug_;
     FakeInstall install_{PushNotification::EXTENSION_ID};
     ExtensionValue channels_;

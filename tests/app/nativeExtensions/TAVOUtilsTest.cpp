@@ -1,10 +1,10 @@
 #include "app/nativeExtensions/TAVOUtils.h"
 
+#include "app/AppStateGuard.h"
 #include "app/nativeExtensions/FakeNativeExtension.h"
 #include "app/nativeExtensions/TAVOUtilsEvent.h"
 #include "platform/debug/DebugCapture.h"
 #include "platform/device/DeviceInfo.h"
-#include "support/ProcessStateGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +21,6 @@ namespace {
 
 class TAVOUtilsTest : public ::testing::Test {
 protected:
-    void SetUp() override { TAVOUtils::resetInstance(); }
-    void TearDown() override { TAVOUtils::resetInstance(); }
-
     // A device with the given manufacturer whose SIM gives `sim`.
     void device(const std::string& manufacturer, ExtensionValue sim = {})
     {
@@ -34,7 +31,8 @@ protected:
         };
     }
 
-    kwibo::testing::ProcessStateGuard processState_;
+    // First: the instance of each test (and the native halves it owns) goes last.
+    kwibo::testing::AppStateGuard appState_;
     platform::DebugCapture debug_;
     FakeInstall install_{TAVOUtils::EXTENSION_ID};
 };

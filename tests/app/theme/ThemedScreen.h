@@ -4,8 +4,10 @@
 // theme's assets loaded at that screen's content scale, a market in the
 // store and the theme over the stage: what the root view sets up before it
 // adds themed controls. Used by the theme's tests and the screenshot tool;
-// it restores the design screen, the device and the store when destroyed.
+// when destroyed it puts back the screen metrics, the device, the store and
+// the rest of the process-wide state as it found them.
 
+#include "app/AppStateGuard.h"
 #include "app/model/constants/Constants.h"
 #include "app/model/constants/ScreenMetrics.h"
 #include "app/model/constants/StoreKeyConstants.h"
@@ -20,7 +22,6 @@
 #include "platform/files/Directories.h"
 #include "platform/stageview/StageViewTree.h"
 #include "platform/store/EncryptedStore.h"
-#include "support/ProcessStateGuard.h"
 
 #include <memory>
 #include <stdexcept>
@@ -89,7 +90,6 @@ public:
         _theme.reset();
         _harness.reset();
         _assets.reset();
-        ScreenMetrics::compute(320, 480)->apply();
     }
 
     ThemedScreen(const ThemedScreen&) = delete;
@@ -122,8 +122,8 @@ public:
     KWTheme& theme() { return *_theme; }
 
 private:
-    // First: puts the device back once the runtime is gone.
-    ProcessStateGuard _processState;
+    // First: puts the metrics and the device back once the runtime is gone.
+    AppStateGuard _appState;
     Options _options;
     ScreenMetrics _metrics;
     std::unique_ptr<platform::HeadlessHarness> _harness;

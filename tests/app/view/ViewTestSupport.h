@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AppStateGuard.h"
 #include "app/model/constants/Constants.h"
 #include "app/model/constants/LayoutConstants.h"
 #include "app/view/general/ViewServices.h"
@@ -34,9 +35,9 @@ inline void registerAppFonts()
 
 // The design screen (320 x 480 points, one pixel each) on virtual time, with
 // the services for the views under test on the harness's runtime and a root
-// container on the stage for them. Screen metrics are the design ones and
-// come back as they were; what a test changes of the device and the
-// platform's other process-wide settings is put back when it goes.
+// container on the stage for them. Screen metrics are the design ones; what
+// a test changes of them, of the device and of the app's and the platform's
+// other process-wide settings is put back when it goes.
 class ViewStage {
 public:
     ViewStage() : harness_(options()), root_(harness_.stage().emplaceChild<platform::DisplayObjectContainer>())
@@ -67,7 +68,7 @@ private:
     static HarnessOptions options() { return HarnessOptions::appScreen(320, 480).background(0xF3F3F3); }
 
     // Before the harness: restores once the runtime is gone.
-    ProcessStateGuard processState_;
+    AppStateGuard appState_;
     platform::HeadlessHarness harness_;
     platform::StageViewTree tree_{harness_.stage()};
     platform::DisplayObjectContainer* root_;

@@ -4,6 +4,7 @@
 #include "platform/controls/Callout.h"
 #include "platform/controls/Check.h"
 #include "platform/controls/KitButton.h"
+#include "platform/debug/DebugCapture.h"
 #include "platform/display/EventType.h"
 #include "platform/display/NineSliceImage.h"
 #include "platform/display/Quad.h"
@@ -303,7 +304,7 @@ TEST(Check, DisposedInsideTheChangeListener)
 
 TEST(Callout, StagePaddingIsStoredAndChecked)
 {
-    test::DebugLines debug;
+    DebugCapture debug;
     Callout callout;
     EXPECT_EQ(callout.stagePadding(), Insets::all(Callout::kDefaultStagePadding));
     EXPECT_TRUE(callout.setStagePadding(16.0f * 160.0f / 326.0f));

@@ -3,6 +3,7 @@
 #include "harness/HeadlessHarness.h"
 #include "platform/controls/Control.h"
 #include "platform/controls/Screen.h"
+#include "platform/debug/DebugCapture.h"
 #include "platform/display/Quad.h"
 #include "platform/events/Event.h"
 
@@ -163,7 +164,7 @@ TEST_F(ControlTest, NaNClearsTheExplicitSizeAndBadSizesAreRefused)
     p.validate();
     EXPECT_EQ(p.width(), 40.0f);
 
-    test::DebugLines lines;
+    DebugCapture lines;
     p.setWidth(-1);
     p.setHeight(kInf);
     p.setMinWidth(kNaN);

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "platform/debug/DebugConsole.h"
 #include "platform/display/FontRegistry.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Texture.h"
 
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace kwibo::platform::test {
 
@@ -31,30 +29,5 @@ inline std::unique_ptr<Quad> namedQuad(const std::string& name, float w, float h
     q->setName(name);
     return q;
 }
-
-// Collects debug lines while alive.
-class DebugLines {
-public:
-    DebugLines()
-    {
-        DebugConsole::setSink([this](std::string_view line) { lines_.emplace_back(line); });
-    }
-    ~DebugLines() { DebugConsole::setSink({}); }
-    DebugLines(const DebugLines&) = delete;
-    DebugLines& operator=(const DebugLines&) = delete;
-    const std::vector<std::string>& lines() const { return lines_; }
-    bool contains(const std::string& part) const
-    {
-        for (const auto& l : lines_) {
-            if (l.find(part) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-private:
-    std::vector<std::string> lines_;
-};
 
 } // namespace kwibo::platform::test

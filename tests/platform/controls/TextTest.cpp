@@ -4,7 +4,9 @@
 #include "platform/controls/KitButton.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/TextRenderer.h"
+#include "platform/debug/DebugCapture.h"
 #include "platform/display/TextField.h"
+#include "support/ProcessStateGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +18,6 @@ namespace {
 class TextTest : public ::testing::Test {
 protected:
     void SetUp() override { test::registerControlFonts(); }
-    void TearDown() override { TextRenderer::setDefaultFactory({}); }
 
     static TextFormat format(float size = 16.0f)
     {
@@ -25,6 +26,8 @@ protected:
         return f;
     }
 
+    // Before the harness; puts back the default renderer factory a test sets.
+    kwibo::testing::ProcessStateGuard processState_;
     HeadlessHarness h;
 };
 
@@ -150,7 +153,7 @@ TEST_F(TextTest, RendererMarginsPaddingsAndMaxWidth)
 
 TEST_F(TextTest, MarkupIsNeverInterpreted)
 {
-    test::DebugLines debug;
+    DebugCapture debug;
     Label label;
     label.setIsHtml(true);
     label.setText("<b>Anna</b> &amp; <font color='#ff0000'>Piet</font>");
@@ -207,7 +210,7 @@ TEST_F(TextTest, FactoriesMakeTheRenderers)
     ASSERT_NE(ownRenderer, nullptr);
     EXPECT_EQ(typeid(*ownRenderer), typeid(TextRenderer));
 
-    test::DebugLines debug;
+    DebugCapture debug;
     Label broken;
     broken.setTextRendererFactory([] { return std::unique_ptr<TextRenderer>(); });
     broken.validate();

@@ -1,11 +1,11 @@
 #include "app/model/constants/ScreenMetrics.h"
 
+#include "app/AppStateGuard.h"
 #include "app/model/constants/Constants.h"
 #include "app/model/constants/LayoutConstants.h"
 #include "app/view/utils/Utils.h"
 #include "platform/debug/DebugCapture.h"
 #include "platform/device/DeviceInfo.h"
-#include "support/ProcessStateGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -37,12 +37,6 @@ struct Row {
 
 class ScreenMetricsTest : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
-        // Back to the design screen for the suites that follow.
-        ScreenMetrics::compute(320, 480)->apply();
-    }
-
     static std::string name(const Row& row) { return std::to_string(row.width) + " x " + std::to_string(row.height); }
 
     void check(const Row& row)
@@ -78,7 +72,8 @@ protected:
         EXPECT_EQ(Utils::scaleHeight(100), row.scaleHeight100);
     }
 
-    testing::ProcessStateGuard processState_;
+    // The metrics the checks apply and the screen size they set go back.
+    testing::AppStateGuard appState_;
 };
 
 TEST_F(ScreenMetricsTest, TheTenWorkedScreens)

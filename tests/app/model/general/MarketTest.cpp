@@ -1,5 +1,6 @@
 #include "app/model/general/Market.h"
 
+#include "app/AppStateGuard.h"
 #include "app/model/constants/StoreKeyConstants.h"
 #include "app/nativeExtensions/TAVOUtils.h"
 #include "app/view/utils/Utils.h"
@@ -21,23 +22,15 @@ using platform::DeviceInfo;
 // region, or "us".
 class MarketTest : public testing::RuntimeFixture {
 protected:
-    void SetUp() override
-    {
-        RuntimeFixture::SetUp();
-        TAVOUtils::resetInstance();
-    }
-    void TearDown() override
-    {
-        TAVOUtils::resetInstance();
-        RuntimeFixture::TearDown();
-    }
-
     // The question the entry class asks the device.
     std::string establish()
     {
         return Market::establish(runtime().store(),
                                  [] { return TAVOUtils::getInstance().getOriginCountryCode(TAVOUtils::COUNTRY_US); });
     }
+
+    // A device utilities instance of each test's own.
+    testing::AppStateGuard appState_;
 };
 
 TEST_F(MarketTest, StoredMarketWinsAndAnythingElseBecomesUs)

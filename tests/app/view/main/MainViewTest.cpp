@@ -1,5 +1,6 @@
 #include "app/view/main/MainView.h"
 
+#include "app/AppStateGuard.h"
 #include "app/context/AppContext.h"
 #include "app/events/VanillaEvent.h"
 #include "app/model/children/ChildrenModel.h"
@@ -54,7 +55,6 @@ protected:
     {
         harness_->stage().disposeChild(main_);
         harness_.reset();
-        ScreenMetrics::compute(320, 480)->apply();
     }
 
     void toggle(std::optional<bool> open)
@@ -67,6 +67,8 @@ protected:
     }
     void link(const std::string& text) { harness_->runtime().invocation().invoke({text}); }
 
+    // Before the harness: the metrics come back once the runtime is gone.
+    testing::AppStateGuard appState_;
     std::unique_ptr<platform::HeadlessHarness> harness_;
     MainView* main_ = nullptr;
     std::vector<std::shared_ptr<ScreenVO>> requests_;

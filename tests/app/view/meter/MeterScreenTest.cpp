@@ -73,7 +73,6 @@ protected:
         accounts_ = shell_.context().injector().getInstance<AccountModel>();
         accounts_->setAccount(std::make_shared<AccountVO>(AccountVO{42, "ouder", std::nullopt}));
     }
-    void TearDown() override { PushNotification::resetInstance(); }
 
     NavigatorView& nav() { return shell_.navigator(); }
     platform::HeadlessHarness& harness() { return shell_.harness(); }
@@ -407,16 +406,10 @@ protected:
     void SetUp() override
     {
         MeterScreenTest::SetUp();
-        PushNotification::resetInstance();
         install_.configure = [this](kwibo::testing::FakeNativeExtension& half) {
             half.functions["getSubscribedChannels"] = [this](const auto&) { return channels_; };
         };
         platform::DeviceInfo::setManufacturer("Android");
-    }
-    void TearDown() override
-    {
-        PushNotification::resetInstance();
-        MeterScreenTest::TearDown();
     }
     std::vector<std::vector<platform::ExtensionValue>> registrations()
     {
@@ -484,7 +477,6 @@ TEST_F(MeterPushTest, NoRegistrationWhenSwitchedOffWithoutKeysOrWithoutAnAccount
 TEST_F(MeterPushTest, OnADesktopTheScreenRegistersNothingAndStillRuns)
 {
     platform::DeviceInfo::setManufacturer("Linux Desktop");
-    PushNotification::resetInstance();
     auto* view = showChild(anna_);
     untilBuilt(view);
     runTo(7.0);

@@ -54,7 +54,6 @@ class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        PushNotification::resetInstance();
         // The device's channels as the service keeps them: registering adds,
         // unsubscribing drops them all; reported as JSON text unless a test
         // gives its own reply.
@@ -79,16 +78,14 @@ protected:
             };
         };
     }
-    void TearDown() override { PushNotification::resetInstance(); }
 
     // A new app on a device of this kind, logged in as the account.
     testing::NavigatorShell& app(const char* manufacturer = "Android", std::string market = "us",
                                  std::optional<std::int32_t> accountID = kAccountID)
     {
-        PushNotification::resetInstance();
-        // The native halves went with the instance.
-        install_.made.clear();
+        // The old shell takes its push instance, and the native halves with it.
         shell_.reset();
+        install_.made.clear();
         shell_.emplace(320, 480, std::move(market));
         shell_->context().locale().load("KEY;TEXT\r\nPUSH_MESSAGES;Push messages\r\nSETTINGS;Settings\r\n");
         // After the shell: it starts from the desktop's defaults.

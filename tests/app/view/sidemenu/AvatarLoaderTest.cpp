@@ -1,5 +1,6 @@
 #include "app/view/sidemenu/AvatarLoader.h"
 
+#include "app/AppStateGuard.h"
 #include "app/model/constants/Constants.h"
 #include "app/model/service/FileCache.h"
 #include "app/view/sidemenu/AvatarImage.h"
@@ -54,6 +55,7 @@ using AvatarLoaderTest = testing::AvatarLoaderFixture;
 
 TEST(AvatarLoaderAddressTest, KeyIsChildAndPointsAddressIsChildAndPixels)
 {
+    const testing::AppStateGuard appState;
     struct Case {
         int child;
         int size;
@@ -76,7 +78,6 @@ TEST(AvatarLoaderAddressTest, KeyIsChildAndPointsAddressIsChildAndPixels)
         EXPECT_EQ(AvatarLoader::cacheKey(c.child, c.size), c.key);
         EXPECT_EQ(AvatarLoader::avatarURL("https://a.invalid/avatar/{0}/{1}", c.child, c.size), c.url);
     }
-    Constants::setContentScaleFactor(1.0);
 }
 
 // Both sizes of one child at each content scale: the picture shows S points

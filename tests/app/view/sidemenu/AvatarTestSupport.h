@@ -4,6 +4,7 @@
 // AvatarLoader over a real HTTP client, decoder and PNG encoder driven by a
 // frame clock of the test's own, as the frame loop drives them in the app.
 
+#include "app/AppStateGuard.h"
 #include "app/model/constants/Constants.h"
 #include "app/model/service/FileCache.h"
 #include "app/view/sidemenu/AvatarLoader.h"
@@ -19,7 +20,6 @@
 #include "platform/media/PngEncoder.h"
 #include "platform/store/EncryptedStore.h"
 #include "platform/time/FrameClock.h"
-#include "support/ProcessStateGuard.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -71,7 +71,6 @@ protected:
     static void TearDownTestSuite() { certs_.reset(); }
 
     void SetUp() override { platform::Directories::setStorageDirectory(storage_.path()); }
-    void TearDown() override { Constants::setContentScaleFactor(1.0); }
 
     static platform::HttpClientConfig fastConfig() { return HarnessOptions::quickClient(certs_->caFile()); }
 
@@ -133,7 +132,8 @@ protected:
     }
 
     static inline std::unique_ptr<TestCertificates> certs_;
-    ProcessStateGuard processState_;
+    // Puts back the content scale the tests set and the storage directory.
+    AppStateGuard appState_;
     TempDirectory storage_;
     LoopbackServer server_{certs_->serverCertFile(), certs_->serverKeyFile()};
     platform::HttpClient client_{fastConfig()};

@@ -1,5 +1,6 @@
 #include "app/view/utils/Utils.h"
 
+#include "app/AppStateGuard.h"
 #include "app/model/constants/Constants.h"
 #include "app/model/constants/StoreKeyConstants.h"
 #include "platform/debug/DebugCapture.h"
@@ -41,14 +42,8 @@ void useScreen(const Screen& screen)
 
 class UtilsTest : public kwibo::testing::RuntimeFixture {
 protected:
-    void TearDown() override
-    {
-        Constants::setExtraScreenWidth(0);
-        Constants::setExtraScreenHeight(0);
-        Constants::setStageWidth(320);
-        Constants::setStageHeight(480);
-        RuntimeFixture::TearDown();
-    }
+    // Puts back the screen the tests use.
+    kwibo::testing::AppStateGuard appState_;
 };
 
 TEST_F(UtilsTest, ScalesTheWorkedScreens)
