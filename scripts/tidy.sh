@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs clang-tidy with the repository's .clang-tidy over our own sources in
-# src/ and tools/, in parallel, and fails on any finding. It reads the
+# src/, tools/ and tests/, in parallel, and fails on any finding. It reads the
 # compile database of a configured tree; configuring is enough, the headers
 # the build generates are written at configure time.
 #
@@ -26,7 +26,7 @@ trap 'rm -f "$log"' EXIT
 
 start=$SECONDS
 if run-clang-tidy -p "$build" -j "$jobs" -quiet -header-filter="^$root/(src|tools|tests)/" \
-  "^$root/(src|tools)/" >"$log" 2>&1; then
+  "^$root/(src|tools|tests)/" >"$log" 2>&1; then
   echo "tidy: no findings ($((SECONDS - start)) s)"
   exit 0
 fi

@@ -257,6 +257,7 @@ TEST(ArtTree, ScaleFoldersHoldTheSameFilesAndNothingUnknown)
                 EXPECT_TRUE(readPngSize(scaleFolder(folder, kScales[0]) / name)) << folder << "/" << name;
                 continue;
             }
+            // NOLINTNEXTLINE(performance-inefficient-string-concatenation): one lookup per file
             EXPECT_TRUE(known.count(folder + "/" + name)) << "unexpected file " << folder << "/" << name;
         }
     }

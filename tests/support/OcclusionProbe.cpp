@@ -244,6 +244,7 @@ std::vector<std::string> OcclusionProbe::sweepFaults(platform::HeadlessHarness& 
         }
     }
     std::vector<std::string> out;
+    out.reserve(unreadAtEnd.size() + seen.size());
     for (const Label& label : unreadAtEnd) {
         out.push_back("at the end: " + describe(label));
     }

@@ -59,7 +59,7 @@ TEST_F(TAVOUtilsTest, WithoutSimCountryTheLocaleRegionDecides)
         const char* expected;
     } cases[] = {{"nl-NL", "nl"}, {"pl-PL", "pl"},      {"en-GB", "gb"}, {"en-US", "us"},
                  {"en", "xx"},    {"zh-Hans-CN", "xx"}, {"nl-", ""}};
-    for (ExtensionValue noSim : {ExtensionValue{}, ExtensionValue(31), ExtensionValue(true)}) {
+    for (const ExtensionValue& noSim : {ExtensionValue{}, ExtensionValue(31), ExtensionValue(true)}) {
         TAVOUtils::resetInstance();
         device("Android samsung", noSim);
         auto& utils = TAVOUtils::getInstance();

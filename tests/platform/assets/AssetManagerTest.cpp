@@ -401,7 +401,7 @@ TEST_F(AssetManagerTest, TexturesComeBackFromTheirFilesAfterALostDevice)
         context.deviceReset();
         EXPECT_EQ(drawn(dial), 0xFFFF0000u);
         EXPECT_EQ(drawn(star), 0xFF0000FFu);
-        EXPECT_EQ(dial->source()->pixels(), std::vector<std::uint32_t>(30u * 15u, 0xFFFF0000u));
+        EXPECT_EQ(dial->source()->pixels(), std::vector<std::uint32_t>(std::size_t{30} * 15, 0xFFFF0000u));
 
         // The file gone by then: that texture draws nothing, with a line; no crash.
         std::filesystem::remove(root_ / "assets/meter/1.5x/dial.png");

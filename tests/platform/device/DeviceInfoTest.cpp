@@ -92,7 +92,7 @@ TEST_F(LocaleEnvironment, FirstSetVariableWinsInOrderLcAllLcMessagesLang)
     using Value = std::optional<std::string>;
     const struct {
         Value lcAll, lcMessages, lang;
-        const char* expected;
+        const char* expected = nullptr;
     } cases[] = {
         {std::nullopt, std::nullopt, "nl_NL.UTF-8", "nl-NL"},
         {std::nullopt, "pl_PL.UTF-8", "nl_NL.UTF-8", "pl-PL"},

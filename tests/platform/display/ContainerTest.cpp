@@ -31,6 +31,7 @@ std::unique_ptr<DisplayObjectContainer> box(const std::string& name)
 std::vector<std::string> names(const DisplayObjectContainer& c)
 {
     std::vector<std::string> out;
+    out.reserve(static_cast<std::size_t>(c.numChildren()));
     for (int i = 0; i < c.numChildren(); ++i) {
         out.push_back(c.childAt(i)->name());
     }

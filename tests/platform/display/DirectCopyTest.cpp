@@ -81,6 +81,7 @@ void buildScene(Stage& stage, float assetScale)
     for (float scale : {1.0f, 1.5f, 0.75f, 2.25f}) {
         for (float offset : {0.0f, 0.25f, 0.5f, 0.8f}) {
             auto* img = stage.emplaceChild<Image>((i % 2 == 0) ? tex : sub);
+            // NOLINTNEXTLINE(bugprone-integer-division): four images to a row
             img->setPosition(static_cast<float>((i % 4) * 14) + offset, static_cast<float>((i / 4) * 14) + offset);
             img->setScale(scale);
             img->setAlpha(i % 3 == 0 ? 0.6f : 1.0f);

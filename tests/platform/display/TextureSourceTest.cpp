@@ -106,6 +106,7 @@ TEST(TextureSourceTest, ARendererThatCanLoseItsDeviceRestoresFromAPackedCopyOrTh
     int restores = 0;
     pattern->source()->setRestorer([&] {
         ++restores;
+        // NOLINTNEXTLINE(performance-no-automatic-move): a copy on purpose, the restorer may run again
         return patternPixels;
     });
     auto* a = h.stage().emplaceChild<Image>(flat);
@@ -124,7 +125,7 @@ TEST(TextureSourceTest, ARendererThatCanLoseItsDeviceRestoresFromAPackedCopyOrTh
     EXPECT_EQ(h.pixel(3, 20), 0xFF336699u);
     EXPECT_EQ(h.pixel(4, 4), 0xFFFF0000u);
     EXPECT_EQ(h.pixel(0, 5), 0xFF00FF00u);
-    EXPECT_EQ(flat->source()->pixels(), std::vector<std::uint32_t>(16 * 8, 0xFF336699u));
+    EXPECT_EQ(flat->source()->pixels(), std::vector<std::uint32_t>(std::size_t{16} * 8, 0xFF336699u));
 
     // A restorer that fails leaves a texture that draws nothing, said once.
     pattern->source()->setRestorer([] { return std::vector<std::uint32_t>{}; });

@@ -14,7 +14,7 @@ namespace {
 class StateMachineTest : public ::testing::Test {
 protected:
     // A state whose callbacks write "enter X" / "exit X" to the log.
-    void add(const std::string& name, std::vector<std::string> from = {}, std::function<void()> onEnter = {})
+    void add(const std::string& name, std::vector<std::string> from = {}, const std::function<void()>& onEnter = {})
     {
         machine.addState(
             name,
@@ -36,7 +36,7 @@ TEST_F(StateMachineTest, InitialStateRunsItsEnterAndChangesRunExitThenEnter)
     add("init");
     add("shake");
     std::vector<std::string> changes;
-    machine.stateChanged().add([&](std::string from, std::string to) {
+    machine.stateChanged().add([&](const std::string& from, const std::string& to) {
         changes.push_back(from + ">" + to + " now " + machine.currentState());
     });
 

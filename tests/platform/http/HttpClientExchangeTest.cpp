@@ -100,7 +100,7 @@ TEST_F(HttpExchangeTest, OnlyTheFinalResponseIsReportedAfter100Continue)
 {
     // Over 1 MiB the client asks for 100 Continue first; the server grants
     // it, reads the body and refuses the form as too large.
-    auto request = client_.post(server_.url("/reward"), {{"message", std::string(1536 * 1024, 'x')}});
+    auto request = client_.post(server_.url("/reward"), {{"message", std::string(std::size_t{1536} * 1024, 'x')}});
     auto log = record(*request);
     ASSERT_TRUE(pumpUntil(client_, [&] { return log->ended(); }));
 

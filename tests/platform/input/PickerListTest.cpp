@@ -17,6 +17,7 @@ namespace {
 std::vector<ListItem> rewards(int n)
 {
     std::vector<ListItem> out;
+    out.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         out.push_back({{"text", "Reward " + std::to_string(i) + " "}});
     }

@@ -322,7 +322,7 @@ std::vector<HostileImage> hostileImages()
     testing::JpegSpec spec;
     spec.width = 8;
     spec.height = 8;
-    auto jpeg = testing::writeJpeg(spec, std::vector<std::uint8_t>(8 * 8 * 3, 0x40));
+    auto jpeg = testing::writeJpeg(spec, std::vector<std::uint8_t>(std::size_t{8} * 8 * 3, 0x40));
     std::vector<std::uint8_t> jpegCut;
     for (std::size_t i = 2; i + 9 < jpeg.size(); ++i) {
         if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
@@ -356,9 +356,9 @@ TEST(BitmapDecoderHostileTest, EachEndsInAnErrorEventWithinBoundedTimeAndMemory)
     constexpr auto kDeadline = std::chrono::seconds(20);
 #if defined(__SANITIZE_ADDRESS__)
     // ASan also counts the shadow of a reserved, untouched pixel buffer.
-    constexpr long kMaxGrowthKb = 32 * 1024;
+    constexpr long kMaxGrowthKb = 32L * 1024;
 #else
-    constexpr long kMaxGrowthKb = 16 * 1024;
+    constexpr long kMaxGrowthKb = 16L * 1024;
 #endif
     for (const auto& image : hostileImages()) {
         SCOPED_TRACE(image.name);
@@ -537,9 +537,9 @@ TEST(BitmapDecoderFitTest, HugePictureShrunkWithoutItsFullSizeInMemory)
 {
     constexpr auto kDeadline = std::chrono::seconds(30);
 #if defined(__SANITIZE_ADDRESS__)
-    constexpr long kMaxGrowthKb = 16 * 1024;
+    constexpr long kMaxGrowthKb = 16L * 1024;
 #else
-    constexpr long kMaxGrowthKb = 8 * 1024;
+    constexpr long kMaxGrowthKb = 8L * 1024;
 #endif
     for (bool interlaced : {false, true}) {
         SCOPED_TRACE(interlaced ? "interlaced" : "plain");
@@ -587,7 +587,7 @@ TEST(BitmapDecoderFitTest, HugePictureShrunkWithoutItsFullSizeInMemory)
 TEST(BitmapDecoderBudgetTest, QueueIsSpreadOverFramesByItsPixels)
 {
     FrameClock clock;
-    BitmapDecoder decoder(clock, 2 * 64 * 64);
+    BitmapDecoder decoder(clock, std::int64_t{2} * 64 * 64);
     const auto small = testing::referencePng(testing::patternBitmap(64, 64, false));
     const auto large = testing::referencePng(testing::patternBitmap(128, 128, false));
     const std::vector<std::vector<std::uint8_t>> queue = {small, small, small, large, small, {1, 2, 3}, small};
@@ -626,6 +626,7 @@ TEST(BitmapDecoderBudgetTest, ManyLargeAvatarsTakeAFrameEach)
         DecodeLimits limits;
         limits.fitSide = 100;
         std::vector<std::shared_ptr<BitmapDecodeJob>> jobs;
+        jobs.reserve(20);
         for (int i = 0; i < 20; ++i) {
             jobs.push_back(decoder.decode(file, limits));
         }

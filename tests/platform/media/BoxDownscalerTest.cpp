@@ -61,6 +61,7 @@ TEST(BoxDownscalerTest, StridedRowsInAnyOrderGiveThePlainResult)
     BoxDownscaler strided({8, 8}, {3, 3});
     for (int y = 0; y < 8; ++y) {
         std::vector<std::uint32_t> row;
+        row.reserve(8);
         for (int x = 0; x < 8; ++x) {
             row.push_back(pixel(x, y));
         }

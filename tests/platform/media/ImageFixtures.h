@@ -67,10 +67,10 @@ using ReadFunction = Bitmap (*)(std::span<const std::uint8_t>, const DecodeLimit
 // A file read within some limits: it decodes (no fragment) or fails with the
 // fragment in its reason.
 struct LimitCase {
-    const char* name;
-    const std::vector<std::uint8_t>* file;
+    const char* name = nullptr;
+    const std::vector<std::uint8_t>* file = nullptr;
     DecodeLimits limits;
-    const char* fragment;
+    const char* fragment = nullptr;
 };
 void expectLimitOutcomes(ReadFunction read, const std::vector<LimitCase>& cases);
 

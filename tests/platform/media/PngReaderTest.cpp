@@ -83,6 +83,7 @@ std::uint32_t expectedPixel(const PngSpec& spec, const std::uint16_t* s)
 std::vector<png_color> palette(int entries)
 {
     std::vector<png_color> out;
+    out.reserve(static_cast<std::size_t>(entries));
     for (int i = 0; i < entries; ++i) {
         out.push_back(
             {static_cast<png_byte>(i * 13), static_cast<png_byte>(255 - i * 7), static_cast<png_byte>(i * 91)});

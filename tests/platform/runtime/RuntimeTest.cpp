@@ -71,9 +71,9 @@ TEST(RuntimeTest, OneAtATimeHandedToItsOwnerAndGoneWithIt)
 TEST(RuntimeTest, BadOptionsGiveAClearErrorAndNoRuntime)
 {
     struct Case {
-        const char* name;
+        const char* name = nullptr;
         RuntimeOptions options;
-        const char* error;
+        const char* error = nullptr;
     };
     RuntimeOptions missingCa = headless();
     missingCa.caFile = "/no/such/ca.pem";

@@ -188,6 +188,7 @@ TEST(Signal, LiveListenersAreCounted)
     EXPECT_EQ(Counted::live(), before) << "the signal gone, nothing of its listeners stays";
     {
         const ConnectionState state;
+        // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the copy is what is counted
         const ConnectionState copy = state;
         EXPECT_EQ(Counted::live(), before + 2) << "a copy counts as one more";
     }

@@ -15,7 +15,7 @@ const std::string kMark(Ellipsis::kMark);
 
 // A box that holds `bytes` bytes, counting every candidate it is asked about.
 struct Box {
-    std::size_t bytes;
+    std::size_t bytes = 0;
     int asked = 0;
     std::size_t longest = 0;
     bool allValid = true;

@@ -52,7 +52,7 @@ TEST(NumberReader, AnythingElseIsZero)
                                "+-1",
                                "1.2.3",
                                "٣",
-                               "\xC2\xA0"
+                               "\xC2\xA0" // NOLINT(bugprone-suspicious-missing-comma): one literal reads 5 as hex
                                "5",
                                "3600.jpeg",
                                "1_000",

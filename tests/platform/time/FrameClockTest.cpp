@@ -15,7 +15,7 @@ namespace {
 
 class FrameClockTest : public ::testing::Test {
 protected:
-    std::function<void()> record(std::string name)
+    std::function<void()> record(const std::string& name)
     {
         return [this, name] { log.push_back(name); };
     }

@@ -21,9 +21,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -68,16 +70,26 @@ int ignoreXErrors(Display*, XErrorEvent*)
     return 0;
 }
 
-// A port with nothing listening on it, outside WebKit's blocked ports.
+// A port with nothing listening on it, outside WebKit's blocked ports: one
+// the system hands out, closed again. Without one the test fails here rather
+// than on whatever port 0 would do.
 int refusedPort()
 {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) {
+        ADD_FAILURE() << "no socket for a free port: " << std::strerror(errno);
+        return 0;
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
     socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        ADD_FAILURE() << "no free loopback port: " << std::strerror(errno);
+        close(fd);
+        return 0;
+    }
     close(fd);
     return ntohs(address.sin_port);
 }
@@ -326,10 +338,10 @@ TEST_F(EmbeddedWebViewTest, ThePageStaysOnItsSiteAndOffHttp)
     auto page = [](const std::string& body) { return ServerReply{200, {}, body, "text/html"}; };
 
     struct Case {
-        const char* what;
+        const char* what = nullptr;
         ServerReply reply;
         // Whether the page is let through and the site serves /next.
-        bool allowed;
+        bool allowed = false;
     };
     const Case cases[] = {
         {"a meta refresh to plain http", page("<meta http-equiv='refresh' content='0;url=" + http + "'>"), false},

@@ -64,6 +64,7 @@ TEST(CouponLogTest, LinesFromManyThreadsNeverMix)
     {
         CouponLog log(file);
         std::vector<std::thread> threads;
+        threads.reserve(4);
         for (int t = 0; t < 4; ++t) {
             threads.emplace_back([&log, t] {
                 for (int i = 0; i < 50; ++i) {

@@ -107,7 +107,7 @@ TEST_F(TextFitCheckTest, NamesTheScreenTheOwnerTheTextAndTheSize)
 TEST_F(TextFitCheckTest, TheModeComesFromTheEnvironmentAndDefaultsToFail)
 {
     const struct {
-        const char* value;
+        const char* value = nullptr;
         std::optional<TextFitCheck::Mode> mode;
     } cases[] = {
         {nullptr, TextFitCheck::Mode::Fail},

@@ -43,7 +43,7 @@ TEST(JSONWebServiceMaxAge, HeadersTable)
     for (const auto& c : cases) {
         std::string shown;
         for (const auto& [name, value] : c.headers) {
-            shown += name + ": " + value + "; ";
+            shown.append(name).append(": ").append(value).append("; ");
         }
         EXPECT_EQ(JSONWebService::maxAgeFromHeaders(c.headers), c.expected) << shown;
     }

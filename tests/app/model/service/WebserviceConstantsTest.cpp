@@ -23,8 +23,8 @@ TEST_F(WebserviceConstantsTest, StoredMarketSelectsHostsAndEveryOtherMarketGetsU
 {
     struct Case {
         std::optional<std::string> market;
-        const char* api;
-        const char* avatar;
+        const char* api = nullptr;
+        const char* avatar = nullptr;
     };
     const Case cases[] = {
         {"nl", WebserviceConstants::KWIBO_API_URL_NL, WebserviceConstants::KWIBO_API_AVATAR_URL_NL},

@@ -456,8 +456,9 @@ TEST_F(ThemedOverlayTest, AnAlertsLinesSitInTheMiddleOfItsBox)
 TEST_F(ThemedOverlayTest, HugeServerMessagesStayInsideTheStageAndDrawFast)
 {
     auto& s = screen(320, 480);
-    const std::string update = repeated("Please download the new version of the app from the store. ", 100 * 1024);
-    const std::string failure = repeated("Processing your information failed. ", 2 * 1024 * 1024);
+    const std::string update =
+        repeated("Please download the new version of the app from the store. ", std::size_t{100} * 1024);
+    const std::string failure = repeated("Processing your information failed. ", std::size_t{2} * 1024 * 1024);
 
     Dialog* dialog = nullptr;
     const float dialogSeconds = stageTime([&] {
@@ -549,6 +550,7 @@ TEST_F(ThemedOverlayTest, DialogButtonLabelsFitTheirButtonsInEveryMarketAndSize)
                 EXPECT_LE(label->fittedFontSize(), themeSize);
             }
             // What the dialogs fix stays: the row's widths and the button height.
+            // NOLINTNEXTLINE(bugprone-integer-division): whole-pixel halves, as the dialog lays out its row
             EXPECT_FLOAT_EQ(dialog->cancelButton()->width(), static_cast<float>(Utils::scaleWidth(260) / 2 - 11));
             EXPECT_FLOAT_EQ(dialog->cancelButton()->height(), static_cast<float>(Utils::scaleHeight(41)));
             s.stage().disposeChild(dialog);

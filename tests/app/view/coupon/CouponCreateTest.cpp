@@ -175,6 +175,7 @@ TEST_F(CouponCreateTest, TheBuildLaysTheFormOutOnTheDesignScreen)
     // The send view's middle, 80 points above the view's bottom edge less half its height.
     auto* send = view.sendView();
     EXPECT_FLOAT_EQ(send->x(), 160.0f);
+    // NOLINTNEXTLINE(bugprone-integer-division): whole-pixel halves, as the view lays them out
     EXPECT_FLOAT_EQ(send->y(), static_cast<float>(480 - static_cast<int>(send->height()) / 2 - 80));
     EXPECT_FLOAT_EQ(view.sendButton()->x(), 29.0f);
     EXPECT_FLOAT_EQ(view.sendButton()->y(), 32.0f);

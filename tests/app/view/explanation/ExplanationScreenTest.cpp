@@ -64,9 +64,11 @@ TEST(ExplanationScreenTest, EachMarketShowsTheThreeSlidesOfItsOwnAtlas)
         ExplanationScreen screen(market);
         ASSERT_NE(screen.view(), nullptr);
         ASSERT_TRUE(screen.view()->isBuilt());
+        // NOLINTBEGIN(performance-inefficient-string-concatenation): the names once per market
         EXPECT_EQ(screen.view()->slideNames(), (std::vector<std::string>{"slides_" + market + "/slide1_" + market,
                                                                          "slides_" + market + "/slide2_" + market,
                                                                          "slides_" + market + "/slide3_" + market}));
+        // NOLINTEND(performance-inefficient-string-concatenation)
         // The other markets' atlases stay on disk.
         for (const std::string other : {"nl", "us", "pl"}) {
             EXPECT_EQ(screen.view()->loadsAssetFile("slides_" + other + ".png"), other == market) << other;
@@ -87,12 +89,14 @@ TEST(ExplanationScreenTest, TheSlideOnViewIsCentredAboveTheIndicator)
     const auto* slide = c.childAt(0);
     ASSERT_NE(slide, nullptr);
     // The 320 x 480 design with its 50-point bar.
+    // NOLINTNEXTLINE(bugprone-integer-division): whole-pixel halves, as the view lays them out
     EXPECT_FLOAT_EQ(c.x(), static_cast<float>(160 - static_cast<int>(slide->width()) / 2));
     EXPECT_FLOAT_EQ(c.y(), 480.0f - 50.0f - slide->height() - 60.0f);
     EXPECT_FLOAT_EQ(c.width(), 320.0f);
     EXPECT_FLOAT_EQ(c.height(), ExplanationView::kContainerHeight);
     auto& indicator = screen.indicator();
     EXPECT_FLOAT_EQ(indicator.y(), 376.0f);
+    // NOLINTNEXTLINE(bugprone-integer-division): whole-pixel halves, as the view lays them out
     EXPECT_FLOAT_EQ(indicator.x(), static_cast<float>(160 - static_cast<int>(indicator.width()) / 2));
     EXPECT_FLOAT_EQ(indicator.gap(), 3.0f);
     EXPECT_EQ(indicator.padding(), platform::Insets::all(6.0f));

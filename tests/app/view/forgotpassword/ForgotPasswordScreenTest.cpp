@@ -71,10 +71,10 @@ private:
 TEST(ForgotPasswordScreenTest, ThePageLiesUnderTheBarOnTheWholeWidth)
 {
     struct Case {
-        int width;
-        int height;
-        int bar;
-        double stageScale;
+        int width = 0;
+        int height = 0;
+        int bar = 0;
+        double stageScale = 0;
         platform::WebViewport viewport;
         platform::WebViewport::Pixels pixels;
     };

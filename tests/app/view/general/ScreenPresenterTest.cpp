@@ -32,7 +32,7 @@ protected:
         presenter_ = stage_.root().emplaceChild<ScreenPresenter>(stage_.services());
     }
 
-    void add(const std::string& id, Hooks hooks = Hooks::Slide, std::vector<std::string> folders = {},
+    void add(const std::string& id, Hooks hooks = Hooks::Slide, const std::vector<std::string>& folders = {},
              bool buildThrows = false)
     {
         presenter_->addScreen(id, [this, id, hooks, folders, buildThrows](const ViewServices& services) {

@@ -49,6 +49,7 @@ TEST(LoginViewTest, TheFormLiesWhereTheDesignPutsItOnAStretchedScreen)
     auto* logo = view->logo();
     ASSERT_GT(logo->height(), 0.0f);
     EXPECT_FLOAT_EQ(logo->x(), centred(logo->width()));
+    // NOLINTNEXTLINE(bugprone-integer-division): whole-pixel halves, as the view lays them out
     EXPECT_FLOAT_EQ(logo->y(), sH(70) - static_cast<float>(static_cast<int>(logo->height()) / 2));
 
     struct Row {
@@ -106,6 +107,7 @@ TEST(LoginViewTest, TheFlagRowIsCentredAtSixTenthsWithTheMarkerBehindTheMarketsF
         EXPECT_FLOAT_EQ(row->scaleX(), 0.6f);
         EXPECT_FLOAT_EQ(row->scaleY(), 0.6f);
         const auto bounds = row->getBounds(view);
+        // NOLINTNEXTLINE(bugprone-integer-division): whole-pixel halves, as the view lays them out
         EXPECT_NEAR(bounds.x + bounds.width / 2, Constants::stageWidth() / 2, 0.5f);
 
         auto* nl = row->childByName(LoginView::FLAG_NL);

@@ -282,7 +282,7 @@ TEST_F(NavigatorTest, ALaunchLinksChildBecomesActiveOnlyWhenItsScreenIsShown)
     };
 
     // Not a loaded child, or onto the login screen: dropped.
-    for (auto request : {link(42), link(anna_->id, "LOGIN")}) {
+    for (const auto& request : {link(42), link(anna_->id, "LOGIN")}) {
         shell_.changeScreen(request);
         EXPECT_EQ(shell_.children().activeChildID(), 0);
         EXPECT_EQ(takeHeard().size(), 1u); // only the request itself

@@ -55,6 +55,7 @@ protected:
     static std::vector<std::string> column(const ResultsView& view, const std::string& key)
     {
         std::vector<std::string> out;
+        out.reserve(static_cast<std::size_t>(view.collection()->length()));
         for (int i = 0; i < view.collection()->length(); ++i) {
             out.push_back(view.collection()->itemAt(i)->text(key));
         }

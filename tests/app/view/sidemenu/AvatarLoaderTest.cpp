@@ -173,7 +173,7 @@ TEST_F(AvatarLoaderTest, ExpiredEntryIsDownloadedAndWrittenBackAfterAnEarlierCac
 
     // An hour on, the entry has expired: the next row downloads it again.
     const auto created = FileSystem::creationTimeMs(cacheFile(7, 50)).value();
-    cache_.setNow([created] { return created + 3600 * 1000; });
+    cache_.setNow([created] { return created + std::int64_t{3600} * 1000; });
     Shown second;
     auto c2 = loader_.load(7, 50, second.deliver());
     ASSERT_TRUE(settle());
@@ -387,6 +387,7 @@ TEST_F(AvatarLoaderTest, HugeAvatarIsShrunkOrRefusedFromItsHeader)
             EXPECT_EQ(shown.calls, 0);
             EXPECT_FALSE(cached(c.child, 50).has_value());
             const std::string size = std::to_string(c.pixels);
+            // NOLINTNEXTLINE(performance-inefficient-string-concatenation): one message per case
             EXPECT_TRUE(debug.contains("refused png of " + size + " x " + size));
             EXPECT_TRUE(debug.contains("no avatar " + AvatarLoader::cacheKey(c.child, 50)));
         }

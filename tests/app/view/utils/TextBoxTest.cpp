@@ -41,6 +41,7 @@ TEST(TextBoxTest, ATextTooWideShrinksOntoOneLineBeforeItWrapsAndEndsInAnEllipsis
         SCOPED_TRACE(c.text.substr(0, 60));
         auto box = TextBox::make(c.text, c.width, c.height, 18, 0xFFFFFF);
         EXPECT_EQ(box->fontSize() < 18.0f, c.shrinks);
+        // NOLINTNEXTLINE(bugprone-integer-division): the floor is a whole point size
         EXPECT_GE(box->fontSize(), static_cast<float>(18 * TextBox::MIN_SIZE_PERCENT / 100));
         EXPECT_TRUE(box->fits());
         const auto lines = box->lines();

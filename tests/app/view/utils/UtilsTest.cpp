@@ -87,8 +87,8 @@ TEST_F(UtilsTest, ScalingMeasuresExtraPixelsAgainstTheFullScreen)
 }
 
 struct FakeObject {
-    double w;
-    double h;
+    double w = 0;
+    double h = 0;
     double x = -1;
     double y = -1;
     double width() const { return w; }
