@@ -35,11 +35,11 @@ public:
     using NowFunction = std::function<std::int64_t()>;
 
     // True when stored. A key must be one plain folder name.
-    bool writeToCache(const std::string& id, int maxAge, std::string_view data);
+    [[nodiscard]] bool writeToCache(const std::string& id, int maxAge, std::string_view data);
     std::optional<std::string> readFromCache(const std::string& id);
 
-    bool writeBytesToCache(const std::string& id, int maxAge, std::span<const std::uint8_t> data,
-                           const std::string& extension = "");
+    [[nodiscard]] bool writeBytesToCache(const std::string& id, int maxAge, std::span<const std::uint8_t> data,
+                                         const std::string& extension = "");
     std::optional<std::vector<std::uint8_t>> readBytesFromCache(const std::string& id,
                                                                 const std::string& extension = "");
 
