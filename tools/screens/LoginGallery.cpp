@@ -27,14 +27,7 @@ using testing::NavigatorShell;
 
 LoginView* showLogin(NavigatorShell& shell)
 {
-    shell.changeScreen(std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_LOGIN,
-                                                           .data = std::string(),
-                                                           .navEnabled = false,
-                                                           .backEnabled = false,
-                                                           .firstInStack = true,
-                                                           .sideMenuEnabled = false,
-                                                           .rewardEnabled = false,
-                                                           .tipsEnabled = false}));
+    shell.changeScreen(std::make_shared<ScreenVO>(ScreenVO::loginRoot(std::string())));
     shell.settle();
     return dynamic_cast<LoginView*>(shell.navigator().currentScreen());
 }

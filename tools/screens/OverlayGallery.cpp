@@ -55,14 +55,7 @@ void show(NavigatorShell& shell, std::shared_ptr<ScreenVO> screenVO)
 void childsMeter(NavigatorShell& shell)
 {
     shell.children().setChildren(ChildList{anna()});
-    show(shell, std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_LOGIN,
-                                                    .data = std::string(),
-                                                    .navEnabled = false,
-                                                    .backEnabled = false,
-                                                    .firstInStack = true,
-                                                    .sideMenuEnabled = false,
-                                                    .rewardEnabled = false,
-                                                    .tipsEnabled = false}));
+    show(shell, std::make_shared<ScreenVO>(ScreenVO::loginRoot(std::string())));
     show(
         shell,
         std::make_shared<ScreenVO>(ScreenVO{

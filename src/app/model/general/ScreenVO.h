@@ -1,10 +1,12 @@
 #pragma once
 
 #include "app/model/children/ChildVO.h"
+#include "app/model/constants/ScreenConstants.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <variant>
 
 namespace kwibo {
@@ -32,6 +34,20 @@ struct ScreenVO {
     bool sideMenuEnabled = true;
     bool rewardEnabled = true;
     bool tipsEnabled = true;
+
+    // The login screen as the root of a new stack, as every way back to it
+    // shows it: no bar, no back, no side menu, reward view or tips.
+    static ScreenVO loginRoot(Data data)
+    {
+        return ScreenVO{.id = ScreenConstants::SCREEN_LOGIN,
+                        .data = std::move(data),
+                        .navEnabled = false,
+                        .backEnabled = false,
+                        .firstInStack = true,
+                        .sideMenuEnabled = false,
+                        .rewardEnabled = false,
+                        .tipsEnabled = false};
+    }
 };
 
 } // namespace kwibo

@@ -178,14 +178,7 @@ void CouponCreateMediator::handleSubmitRewardFailed(VanillaEvent& event)
                 return;
             }
             dispatch(VanillaEvent(EventConstants::CHANGE_SCREEN,
-                                  std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_LOGIN,
-                                                                      .data = std::string("LOGIN"),
-                                                                      .navEnabled = false,
-                                                                      .backEnabled = false,
-                                                                      .firstInStack = true,
-                                                                      .sideMenuEnabled = false,
-                                                                      .rewardEnabled = false,
-                                                                      .tipsEnabled = false})));
+                                  std::make_shared<ScreenVO>(ScreenVO::loginRoot(std::string("LOGIN")))));
         });
         return;
     }

@@ -75,16 +75,8 @@ private:
     {
         this->removeViewListener(this->view().signalAlertHideComplete, this,
                                  &WebRequestMediator::handleLoggedOutAlertClosed);
-        this->dispatch(
-            VanillaEvent(EventConstants::CHANGE_SCREEN,
-                         std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_LOGIN,
-                                                             .data = std::string(ScreenConstants::SCREEN_LOGIN),
-                                                             .navEnabled = false,
-                                                             .backEnabled = false,
-                                                             .firstInStack = true,
-                                                             .sideMenuEnabled = false,
-                                                             .rewardEnabled = false,
-                                                             .tipsEnabled = false})));
+        this->dispatch(VanillaEvent(EventConstants::CHANGE_SCREEN, std::make_shared<ScreenVO>(ScreenVO::loginRoot(
+                                                                       std::string(ScreenConstants::SCREEN_LOGIN)))));
     }
 };
 

@@ -247,15 +247,8 @@ void LoginMediator::handleCountryChanged()
 {
     // The title is looked up now, in the market being left: the new
     // screen's mediator loads the new market's file only later.
-    dispatch(VanillaEvent(EventConstants::CHANGE_SCREEN,
-                          std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_LOGIN,
-                                                              .data = Loc(Key::LOGIN),
-                                                              .navEnabled = false,
-                                                              .backEnabled = false,
-                                                              .firstInStack = true,
-                                                              .sideMenuEnabled = false,
-                                                              .rewardEnabled = false,
-                                                              .tipsEnabled = false})));
+    dispatch(
+        VanillaEvent(EventConstants::CHANGE_SCREEN, std::make_shared<ScreenVO>(ScreenVO::loginRoot(Loc(Key::LOGIN)))));
 }
 
 void LoginMediator::handleDownload(const std::string& url)

@@ -130,14 +130,7 @@ void MainView::buildUI()
     sideMenu->setX(static_cast<float>(Constants::stageWidth() - LayoutConstants::navBarSize()));
     _sideMenu = addChild(std::move(sideMenu));
 
-    _navigator->showScreen(std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_LOGIN,
-                                                               .data = std::string(),
-                                                               .navEnabled = false,
-                                                               .backEnabled = false,
-                                                               .firstInStack = true,
-                                                               .sideMenuEnabled = false,
-                                                               .rewardEnabled = false,
-                                                               .tipsEnabled = false}));
+    _navigator->showScreen(std::make_shared<ScreenVO>(ScreenVO::loginRoot(std::string())));
     _initialized = true;
     handlePush();
 }

@@ -189,14 +189,7 @@ void SideMenuMediator::closeAndShow(std::shared_ptr<ScreenVO> screenVO)
 
 void SideMenuMediator::showLoginScreen()
 {
-    closeAndShow(std::make_shared<ScreenVO>(ScreenVO{.id = Screens::SCREEN_LOGIN,
-                                                     .data = std::string(Screens::SCREEN_LOGIN),
-                                                     .navEnabled = false,
-                                                     .backEnabled = false,
-                                                     .firstInStack = true,
-                                                     .sideMenuEnabled = false,
-                                                     .rewardEnabled = false,
-                                                     .tipsEnabled = false}));
+    closeAndShow(std::make_shared<ScreenVO>(ScreenVO::loginRoot(std::string(Screens::SCREEN_LOGIN))));
 }
 
 } // namespace kwibo

@@ -74,14 +74,7 @@ TEST(LoginMediatorTest, StoredCredentialsFillTheFormAndLogInUnlessTheParentLogge
         }
         // The busy indicator is up before the screen has begun to fade in.
         std::optional<bool> busyAtShow;
-        world.shell().changeScreen(std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_LOGIN,
-                                                                       .data = std::string(),
-                                                                       .navEnabled = false,
-                                                                       .backEnabled = false,
-                                                                       .firstInStack = true,
-                                                                       .sideMenuEnabled = false,
-                                                                       .rewardEnabled = false,
-                                                                       .tipsEnabled = false}));
+        world.shell().changeScreen(std::make_shared<ScreenVO>(ScreenVO::loginRoot(std::string())));
         auto* view = world.login();
         ASSERT_NE(view, nullptr);
         view->signalShow.add([&] { busyAtShow = view->isLoaderShowing(); });
@@ -425,14 +418,7 @@ TEST(LoginMediatorTest, AFlagTappedWhileTheScreensChangeChangesNoMarket)
             world.harness().advance(0.1);
         } else {
             // A new login screen of the same market, tapped as it fades in.
-            world.shell().changeScreen(std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_LOGIN,
-                                                                           .data = std::string(),
-                                                                           .navEnabled = false,
-                                                                           .backEnabled = false,
-                                                                           .firstInStack = true,
-                                                                           .sideMenuEnabled = false,
-                                                                           .rewardEnabled = false,
-                                                                           .tipsEnabled = false}));
+            world.shell().changeScreen(std::make_shared<ScreenVO>(ScreenVO::loginRoot(std::string())));
             ASSERT_TRUE(world.harness().runUntil([&] {
                 old = world.login();
                 return old != nullptr && old->countryContainer() != nullptr;
@@ -502,14 +488,7 @@ TEST(LoginMediatorTest, AnAutomaticLoginAnsweredDuringTheFadeInStillOpensTheMete
             world.web().immediateLogins.push_back(ScriptedWebService::success());
             world.web().immediateVersions.push_back(ScriptedWebService::success());
         }
-        world.shell().changeScreen(std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_LOGIN,
-                                                                       .data = std::string(),
-                                                                       .navEnabled = false,
-                                                                       .backEnabled = false,
-                                                                       .firstInStack = true,
-                                                                       .sideMenuEnabled = false,
-                                                                       .rewardEnabled = false,
-                                                                       .tipsEnabled = false}));
+        world.shell().changeScreen(std::make_shared<ScreenVO>(ScreenVO::loginRoot(std::string())));
         auto* view = world.login();
         ASSERT_NE(view, nullptr);
         view->signalShow.add([&] {

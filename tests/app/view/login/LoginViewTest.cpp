@@ -174,14 +174,7 @@ TEST(LoginViewTest, AFlagCountsTheTouchThatBeganOnItWhereverItEnds)
 TEST(LoginViewTest, ItFadesInWhereItStandsAndSlidesOutToTheLeft)
 {
     LoginWorld world;
-    world.shell().changeScreen(std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_LOGIN,
-                                                                   .data = std::string(),
-                                                                   .navEnabled = false,
-                                                                   .backEnabled = false,
-                                                                   .firstInStack = true,
-                                                                   .sideMenuEnabled = false,
-                                                                   .rewardEnabled = false,
-                                                                   .tipsEnabled = false}));
+    world.shell().changeScreen(std::make_shared<ScreenVO>(ScreenVO::loginRoot(std::string())));
     auto* view = world.login();
     ASSERT_NE(view, nullptr);
     std::vector<float> alphas;

@@ -75,14 +75,7 @@ public:
     // The login screen as the root view shows it at start.
     void showLogin(std::string data = "")
     {
-        _shell.changeScreen(std::make_shared<ScreenVO>(ScreenVO{.id = ScreenConstants::SCREEN_LOGIN,
-                                                                .data = std::move(data),
-                                                                .navEnabled = false,
-                                                                .backEnabled = false,
-                                                                .firstInStack = true,
-                                                                .sideMenuEnabled = false,
-                                                                .rewardEnabled = false,
-                                                                .tipsEnabled = false}));
+        _shell.changeScreen(std::make_shared<ScreenVO>(ScreenVO::loginRoot(std::move(data))));
         settle();
     }
     void settle(double seconds = 1.1) { _shell.settle(seconds); }

@@ -135,15 +135,8 @@ TEST_F(MainViewTest, ALaunchLinkOpensAChildsMeterOnlyWhileAParentIsLoggedIn)
     EXPECT_EQ(main_->childID(), 0);
 
     // After a logout the login screen is the root again: links are dropped.
-    main_->context().eventDispatcher().dispatchEvent(
-        VanillaEvent(EventConstants::CHANGE_SCREEN, std::make_shared<ScreenVO>(ScreenVO{.id = "LOGIN",
-                                                                                        .data = std::string("LOGIN"),
-                                                                                        .navEnabled = false,
-                                                                                        .backEnabled = false,
-                                                                                        .firstInStack = true,
-                                                                                        .sideMenuEnabled = false,
-                                                                                        .rewardEnabled = false,
-                                                                                        .tipsEnabled = false})));
+    main_->context().eventDispatcher().dispatchEvent(VanillaEvent(
+        EventConstants::CHANGE_SCREEN, std::make_shared<ScreenVO>(ScreenVO::loginRoot(std::string("LOGIN")))));
     requests_.clear();
     link("kwibo://{\"child_id\":9}");
     EXPECT_TRUE(requests_.empty());
@@ -187,14 +180,7 @@ TEST_F(MainViewTest, ALinkReadBeforeTheLoginOpensItsChildOnceThatLoginsListIsIn)
         bus.dispatchEvent(VanillaEvent(EventConstants::LOGIN_SUCCESS));
         if (row.logOutFirst) {
             bus.dispatchEvent(VanillaEvent(EventConstants::CHANGE_SCREEN,
-                                           std::make_shared<ScreenVO>(ScreenVO{.id = "LOGIN",
-                                                                               .data = std::string("LOGIN"),
-                                                                               .navEnabled = false,
-                                                                               .backEnabled = false,
-                                                                               .firstInStack = true,
-                                                                               .sideMenuEnabled = false,
-                                                                               .rewardEnabled = false,
-                                                                               .tipsEnabled = false})));
+                                           std::make_shared<ScreenVO>(ScreenVO::loginRoot(std::string("LOGIN")))));
             harness_->advance(2.0);
             bus.dispatchEvent(VanillaEvent(EventConstants::LOGIN_SUCCESS));
         }
@@ -234,14 +220,7 @@ TEST_F(MainViewTest, ALinkReadBeforeTheLoginOpensItsChildOnceThatLoginsListIsIn)
 
         // Back to nobody logged in for the next row.
         bus.dispatchEvent(VanillaEvent(EventConstants::CHANGE_SCREEN,
-                                       std::make_shared<ScreenVO>(ScreenVO{.id = "LOGIN",
-                                                                           .data = std::string("LOGIN"),
-                                                                           .navEnabled = false,
-                                                                           .backEnabled = false,
-                                                                           .firstInStack = true,
-                                                                           .sideMenuEnabled = false,
-                                                                           .rewardEnabled = false,
-                                                                           .tipsEnabled = false})));
+                                       std::make_shared<ScreenVO>(ScreenVO::loginRoot(std::string("LOGIN")))));
         harness_->advance(3.0);
     }
 }

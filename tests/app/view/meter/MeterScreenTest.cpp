@@ -383,14 +383,7 @@ TEST_F(MeterScreenTest, AScreenTakenAwayInTheMiddleOfItsAnimationEndsNothing)
         runTo(at);
         std::weak_ptr<void> alive = view->lifetimeToken();
         // A logout: the login screen as the first in stack.
-        shell_.changeScreen(std::make_shared<ScreenVO>(ScreenVO{.id = "LOGIN",
-                                                                .data = std::string("LOGIN"),
-                                                                .navEnabled = false,
-                                                                .backEnabled = false,
-                                                                .firstInStack = true,
-                                                                .sideMenuEnabled = false,
-                                                                .rewardEnabled = false,
-                                                                .tipsEnabled = false}));
+        shell_.changeScreen(std::make_shared<ScreenVO>(ScreenVO::loginRoot(std::string("LOGIN"))));
         shell_.settle(8.0);
         EXPECT_TRUE(alive.expired());
         EXPECT_FALSE(

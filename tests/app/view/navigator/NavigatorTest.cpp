@@ -72,17 +72,7 @@ protected:
         shell_.changeScreen(std::move(screenVO));
         shell_.settle();
     }
-    void login()
-    {
-        go(std::make_shared<ScreenVO>(ScreenVO{.id = "LOGIN",
-                                               .data = std::string(),
-                                               .navEnabled = false,
-                                               .backEnabled = false,
-                                               .firstInStack = true,
-                                               .sideMenuEnabled = false,
-                                               .rewardEnabled = false,
-                                               .tipsEnabled = false}));
-    }
+    void login() { go(std::make_shared<ScreenVO>(ScreenVO::loginRoot(std::string()))); }
     void meter(Data data, bool reward = true)
     {
         go(std::make_shared<ScreenVO>(ScreenVO{.id = "METER",
@@ -335,14 +325,7 @@ TEST_F(NavigatorTest, ATitleTooLongForTheBarStaysOnOneLine)
         EXPECT_EQ(nav().title()->textRenderer()->lines().size(), 1u);
         EXPECT_GE(nav().title()->textFormat().size, 14.0f);
         EXPECT_LE(nav().title()->height(), 50.0f);
-        go(std::make_shared<ScreenVO>(ScreenVO{.id = "LOGIN",
-                                               .data = std::string(),
-                                               .navEnabled = false,
-                                               .backEnabled = false,
-                                               .firstInStack = true,
-                                               .sideMenuEnabled = false,
-                                               .rewardEnabled = false,
-                                               .tipsEnabled = false}));
+        go(std::make_shared<ScreenVO>(ScreenVO::loginRoot(std::string())));
     }
     go(std::make_shared<ScreenVO>(ScreenVO{.id = "SETTINGS",
                                            .data = std::string("Ustawienia"),
