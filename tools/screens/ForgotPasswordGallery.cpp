@@ -19,6 +19,7 @@
 #include "demo/DemoWebApi.h"
 #include "harness/HarnessOptions.h"
 #include "harness/HeadlessHarness.h"
+#include "harness/ShownScreen.h"
 #include "harness/X11WindowCapture.h"
 #include "loopback/TempDirectory.h"
 #include "platform/device/DeviceInfo.h"
@@ -164,21 +165,10 @@ public:
     }
 
 private:
-    NavigatorView* navigator() const { return app_->mainView() != nullptr ? app_->mainView()->navigator() : nullptr; }
-    LoginView* login() const
-    {
-        return navigator() != nullptr ? dynamic_cast<LoginView*>(navigator()->currentScreen()) : nullptr;
-    }
-    ForgotPasswordView* page() const
-    {
-        return navigator() != nullptr ? dynamic_cast<ForgotPasswordView*>(navigator()->currentScreen()) : nullptr;
-    }
-    bool idleOn(const std::string& id) const
-    {
-        NavigatorView* n = navigator();
-        return n != nullptr && n->isIdle() && n->currentScreenVO() && n->currentScreenVO()->id == id &&
-               n->currentScreen() != nullptr && !n->currentScreen()->isLoaderShowing();
-    }
+    NavigatorView* navigator() const { return ShownScreen::navigator(*app_); }
+    LoginView* login() const { return ShownScreen::as<LoginView>(*app_); }
+    ForgotPasswordView* page() const { return ShownScreen::as<ForgotPasswordView>(*app_); }
+    bool idleOn(const std::string& id) const { return ShownScreen::settledOn(*app_, id); }
 
     void until(const std::string& what, const std::function<bool()>& done)
     {

@@ -30,6 +30,7 @@
 #include "demo/DemoWebApi.h"
 #include "harness/HarnessOptions.h"
 #include "harness/HeadlessHarness.h"
+#include "harness/ShownScreen.h"
 #include "loopback/TempDirectory.h"
 #include "platform/controls/Check.h"
 #include "platform/debug/DebugConsole.h"
@@ -156,7 +157,7 @@ public:
         openSideMenuAndTap(13);
         until("settings", [&] { return idleOn("SETTINGS"); });
         shot("13-settings");
-        auto* settings = dynamic_cast<SettingsView*>(navigator()->currentScreen());
+        auto* settings = ShownScreen::as<SettingsView>(*app_);
         if (!settings || !settings->pushMessagesCell()) {
             throw Failure("no push switch on the settings screen");
         }
@@ -254,37 +255,21 @@ public:
 
 private:
     MainView* main() const { return app_->mainView(); }
-    NavigatorView* navigator() const { return main() ? main()->navigator() : nullptr; }
-    LoginView* login() const { return navigator() ? dynamic_cast<LoginView*>(navigator()->currentScreen()) : nullptr; }
-    CouponCreateView* coupon() const
-    {
-        return navigator() ? dynamic_cast<CouponCreateView*>(navigator()->currentScreen()) : nullptr;
-    }
+    NavigatorView* navigator() const { return ShownScreen::navigator(*app_); }
+    LoginView* login() const { return ShownScreen::as<LoginView>(*app_); }
+    CouponCreateView* coupon() const { return ShownScreen::as<CouponCreateView>(*app_); }
 
     // Shown and settled, busy indicator or not (a page loading in the web view).
-    bool onScreen(const std::string& id) const
-    {
-        return navigator() && navigator()->isIdle() && navigator()->currentScreenVO() &&
-               navigator()->currentScreenVO()->id == id && navigator()->currentScreen();
-    }
-
-    bool idleOn(const std::string& id) const
-    {
-        return navigator() && navigator()->isIdle() && navigator()->currentScreenVO() &&
-               navigator()->currentScreenVO()->id == id && navigator()->currentScreen() &&
-               !navigator()->currentScreen()->isLoaderShowing();
-    }
+    bool onScreen(const std::string& id) const { return ShownScreen::settledOn(*app_, id, true); }
+    bool idleOn(const std::string& id) const { return ShownScreen::settledOn(*app_, id); }
 
     std::vector<ChildCell*> childCells() { return harness_->findAll<ChildCell>(); }
     platform::DisplayObject* meterButton() const
     {
-        auto* view = navigator() ? dynamic_cast<MeterView*>(navigator()->currentScreen()) : nullptr;
+        auto* view = ShownScreen::as<MeterView>(*app_);
         return view && view->meter() ? view->meter()->button() : nullptr;
     }
-    CategoriesView* categories() const
-    {
-        return navigator() ? dynamic_cast<CategoriesView*>(navigator()->currentScreen()) : nullptr;
-    }
+    CategoriesView* categories() const { return ShownScreen::as<CategoriesView>(*app_); }
 
     void until(const std::string& what, const std::function<bool()>& done)
     {
